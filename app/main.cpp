@@ -1,0 +1,132 @@
+// Timberfarm: command line, backend choice and the frame loop.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/headless_backend.h"
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+#include "engine/store/settings_store.h"
+#include "game/scenes/game_scenes.h"
+
+namespace {
+
+struct Options {
+    std::string dataDir;
+    std::string scene;
+    std::string screenshot;
+    std::string lang;
+    long frames = 0;
+    bool headless = false;
+    bool help = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+};
+
+void printHelp() {
+    std::cout << "Usage: timberfarm [options]\n"
+                 "  --help               show this help\n"
+                 "  --data-dir DIR       keep saves and the log in DIR (default $XDG_DATA_HOME/timberfarm)\n"
+                 "  --scene NAME         start in the named scene\n"
+                 "  --lang CODE          interface language (tr, en, es, de, it, fr, zh, ko, ru, ja)\n"
+                 "  --headless           run without a window\n"
+                 "  --frames N           stop after N frames\n"
+                 "  --screenshot FILE    write a PNG of the last frame (with --frames)\n"
+                 "  --size WxH           window size (default 1280x720)\n"
+                 "  --fullscreen         start full screen\n";
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "timberfarm: " << a << " needs a value\n";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--lang") { if (!value(o.lang)) return false; }
+        else if (a == "--frames") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.frames = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || o.frames < 0) {
+                std::cerr << "timberfarm: --frames takes a whole number\n";
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200) {
+                std::cerr << "timberfarm: --size takes WIDTHxHEIGHT, e.g. 1920x1080\n";
+                return false;
+            }
+        } else {
+            std::cerr << "timberfarm: unknown option " << a << " (see --help)\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parse(argc, argv, opt)) return 2;
+    if (opt.help) {
+        printHelp();
+        return 0;
+    }
+
+    std::filesystem::path dataDir = opt.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::absolute(opt.dataDir);
+    engine::ensureDir(dataDir);
+    engine::Log::get().setFile((dataDir / "timberfarm.log").string());
+
+    engine::App app;
+    app.setDataDir(dataDir);
+    std::filesystem::path content = TF_BUILD_CONTENT;
+    if (!std::filesystem::exists(content)) content = TF_SOURCE_CONTENT;
+    app.setContentDir(content);
+
+    engine::SettingsStore store;
+    store.open(dataDir / "settings.json");
+    app.setStore(&store);
+
+    engine::BackendConfig cfg;
+    cfg.width = opt.width;
+    cfg.height = opt.height;
+    cfg.fullscreen = opt.fullscreen;
+    std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+    if (!backend->init(app, cfg)) {
+        engine::logError("The ", backend->name(), " backend did not start");
+        return 1;
+    }
+
+    game::registerGameScenes(app);
+    std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
+    if (!app.hasScene(scene)) {
+        engine::logError("Unknown scene '", scene, "'");
+        return 2;
+    }
+    app.loadScene(scene);
+    int rc = engine::runLoop(app, *backend, opt.frames, opt.headless ? 1.f / 60.f : 0.f);
+    if (!opt.screenshot.empty() && !backend->saveScreenshot(app, opt.screenshot))
+        engine::logError("Screenshot not written: ", opt.screenshot);
+    store.save();
+    store.flushSync();
+    backend->shutdown();
+    return rc;
+}

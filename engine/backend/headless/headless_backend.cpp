@@ -1,0 +1,21 @@
+#include "engine/backend/headless/headless_backend.h"
+
+#include <chrono>
+
+#include "engine/core/app.h"
+
+namespace engine {
+
+bool HeadlessBackend::init(App& app, const BackendConfig& config) {
+    app.screen().width = config.width;
+    app.screen().height = config.height;
+    app.setBackend(this);
+    return true;
+}
+
+double HeadlessBackend::now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/core/component.h"
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+const Time& Component::time() const { return app().time(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!awakened_ || !object_->activeInHierarchy() || destroying_) return;
+    if (on) app().runComponentEnable(*this);
+    else app().runComponentDisable(*this);
+}
+
+RoutineHandle Component::startRoutine(Routine r) {
+    if (!object_ || !object_->activeInHierarchy() || destroying_) {
+        logWarning("Routine not started: object '", object_ ? object_->name() : std::string("?"), "' is inactive");
+        return {};
+    }
+    return app().routines().start(std::move(r), handleId());
+}
+
+void Component::stopRoutine(RoutineHandle& h) {
+    app().routines().stop(h);
+    h = {};
+}
+
+void Component::stopAllRoutines() { app().routines().stopOwnedBy(handleId()); }
+
+void Component::invoke(const std::string& name, float delay, std::function<void()> fn, float repeatRate) {
+    app().routines().invoke(handleId(), name, delay, std::move(fn), repeatRate);
+}
+
+void Component::cancelInvoke(const std::string& name) {
+    if (!name.empty()) app().routines().cancelInvoke(handleId(), name);
+}
+
+void Component::cancelInvoke() { app().routines().cancelInvoke(handleId(), ""); }
+
+bool Component::isInvoking(const std::string& name) const { return app().routines().isInvoking(handleId(), name); }
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, transform and components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class App;
+class Component;
+class Object;
+class Scene;
+
+// Position, rotation (Euler degrees; the view axis is z) and scale relative to the parent.
+// World values go through the parents' 2D affine transforms; z is carried as depth.
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    Object& object() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    // Keeps the world position, rotation and scale unless worldPositionStays is false.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const { return (i >= 0 && i < childCount()) ? children_[i] : nullptr; }
+    Transform* find(const std::string& name) const;  // direct children; "a/b" walks down
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(-1); }
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    Transform& root();
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    float localRotationZ() const { return localEuler_.z; }
+    void setLocalRotationZ(float deg) { localEuler_.z = deg; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    float rotationZ() const;  // world rotation about the view axis, degrees
+    void setRotationZ(float deg);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 e);
+    Vec3 lossyScale() const;
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const;  // rotation only
+    void translate(Vec3 d) { setPosition(position() + d); }
+    Vec3 up() const;
+    Vec3 right() const;
+
+    // 2D affine of local space to world space: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+        Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+        Affine operator*(const Affine& o) const;
+        Affine inverse() const;
+    };
+    Affine localToWorld() const;
+    Affine localMatrix() const;
+
+private:
+    friend class Object;
+    friend class App;
+    Object& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Vec3 localScale_{1.f, 1.f, 1.f};
+};
+
+class Object : public Handled {
+public:
+    Object(Scene& scene, std::string name);
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(const std::string& t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Flags for collider and rigid-body switches that the world keeps as plain state.
+    bool colliderEnabled = true;
+    bool rigidBodyKinematic = false;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    App& app() const;
+    bool destroyed() const { return destroying_; }
+    Ref<Object> ref() { return Ref<Object>(this); }
+
+    template <class T, class... A>
+    T& addComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Searches this object and its descendants, depth first.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_)
+            if (T* t = getComponent<T>()) return t;
+        for (Transform* ch : transform_.children())
+            if (T* t = ch->object().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Object* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->object() : nullptr)
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class App;
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (includeInactive || activeInHierarchy_)
+            for (T* t : getComponents<T>()) out.push_back(t);
+        for (Transform* ch : transform_.children()) ch->object().collectInChildren<T>(out, includeInactive);
+    }
+    void attach(std::unique_ptr<Component> c);
+    // Recomputes activeInHierarchy for this subtree and runs enable/disable steps.
+    void refreshActive(bool parentActive);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool persistent_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

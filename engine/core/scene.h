@@ -1,0 +1,67 @@
+#pragma once
+// Scenes own their objects. A registry maps scene names to builder functions.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class App;
+class Object;
+
+class Scene {
+public:
+    Scene(App& app, std::string name) : app_(app), name_(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    App& app() const { return app_; }
+
+    // Creates a root object (or a child of `parent`). Its components wake when it is active.
+    Object& createObject(const std::string& name, Object* parent = nullptr);
+    std::vector<Object*> rootObjects() const;
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    bool isLoaded() const { return loaded_; }
+
+private:
+    friend class App;
+    friend class Object;
+    App& app_;
+    std::string name_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    bool loaded_ = false;
+};
+
+// A template: a builder that fills a fresh root object with children and components.
+struct Prefab {
+    std::string name;
+    std::function<void(Object& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// A background load: progress climbs to 0.9 and holds there until activation is allowed.
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+    const std::string& sceneName() const { return scene_; }
+    Event<> completed;
+
+private:
+    friend class App;
+    std::string scene_;
+    float progress_ = 0.f;
+    bool done_ = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The drawing contract between the engine's renderers (world sprites, interface) and a backend.
+// Coordinates are screen pixels with the origin at the bottom-left, y up; the backend flips.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+using TextureId = std::uint32_t;  // 0 is "no texture": geometry is drawn in its vertex colours
+
+enum class TextureFilter { Point, Bilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+struct Vertex {
+    Vec2 position;  // screen pixels, bottom-left origin
+    Color color;
+    Vec2 uv;        // 0..1 over the texture
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // Loads a PNG or SVG; SVGs are rasterised at `width`x`height` when given (0 keeps their size).
+    // Returns 0 and logs when the file cannot be read.
+    virtual TextureId loadTexture(const std::string& path, int width = 0, int height = 0) = 0;
+    // A texture filled from RGBA8 pixels (row 0 at the top).
+    virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
+                                    TextureWrap wrap) = 0;
+    virtual void updateTexture(TextureId id, const std::uint8_t* rgba) = 0;
+    virtual void destroyTexture(TextureId id) = 0;
+    virtual bool textureSize(TextureId id, int& width, int& height) const = 0;
+
+    // Triangles, three indices each.
+    virtual void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) = 0;
+    void drawQuad(TextureId texture, const Vertex quad[4]) {
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        drawTriangles(texture, quad, 4, idx, 6);
+    }
+    // Clip rectangle in screen pixels; an empty optional clears it.
+    virtual void setClip(const Rect* clip) = 0;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+}  // namespace engine
