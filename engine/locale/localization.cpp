@@ -1,0 +1,169 @@
+#include "engine/locale/localization.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::vector<Locale> Localization::defaultLocales() {
+    return {{"tr", "Türkçe"},  {"en", "English"},  {"es", "Español"}, {"de", "Deutsch"}, {"it", "Italiano"},
+            {"fr", "Français"}, {"zh", "中文"},     {"ko", "한국어"},   {"ru", "Русский"}, {"ja", "日本語"}};
+}
+
+Localization::Localization() : locales_(defaultLocales()) {}
+
+void Localization::setLocales(std::vector<Locale> locales) {
+    std::string current = selectedLocale() ? selectedLocale()->code : std::string();
+    locales_ = std::move(locales);
+    selected_.reset();
+    for (std::size_t i = 0; i < locales_.size(); ++i)
+        if (locales_[i].code == current) selected_ = i;
+}
+
+const Locale* Localization::selectedLocale() const { return selected_ ? &locales_[*selected_] : nullptr; }
+
+const Locale* Localization::findLocale(const std::string& code) const {
+    for (auto& l : locales_)
+        if (l.code == code) return &l;
+    return nullptr;
+}
+
+const Locale* Localization::matchPrefix(const std::string& prefix) const {
+    if (prefix.empty()) return nullptr;
+    for (auto& l : locales_)
+        if (l.code.rfind(prefix, 0) == 0) return &l;
+    return nullptr;
+}
+
+bool Localization::setSelectedLocale(const std::string& code) {
+    const Locale* l = findLocale(code);
+    if (!l) {
+        logWarning("Locale '", code, "' is not offered; the selection stays");
+        return false;
+    }
+    std::size_t index = static_cast<std::size_t>(l - locales_.data());
+    if (selected_ && *selected_ == index) return true;
+    selected_ = index;
+    initialized_ = false;
+    App* app = App::current();
+    initFrame_ = app ? app->time().frameCount + 1 : 0;
+    remember();
+    Locale copy = locales_[index];
+    selectedLocaleChanged.raise(copy);
+    return true;
+}
+
+WaitUntil Localization::waitForInitialization() {
+    return waitUntil([this] { return initialized_; });
+}
+
+void Localization::beforeUpdate(App& app) {
+    if (!initialized_ && initFrame_ >= 0 && app.time().frameCount >= initFrame_) initialized_ = true;
+}
+
+std::string Localization::systemLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string s = v;
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+        auto cut = s.find_first_of("_.@-");
+        return s.substr(0, cut);
+    }
+    return {};
+}
+
+void Localization::chooseAtLaunch(const std::string& requested, const std::filesystem::path& dataDir) {
+    rememberFile_ = dataDir.empty() ? std::filesystem::path() : dataDir / "locale.txt";
+    const Locale* pick = nullptr;
+    if (!requested.empty()) {
+        pick = findLocale(requested);
+        if (!pick) pick = matchPrefix(requested.substr(0, 2));
+        if (!pick) logWarning("Language '", requested, "' is not offered; using the usual choice");
+    }
+    if (!pick && !rememberFile_.empty()) {
+        std::ifstream in(rememberFile_);
+        std::string code;
+        if (in && std::getline(in, code)) {
+            pick = findLocale(code);
+            if (!pick && !code.empty()) logWarning("Remembered language '", code, "' is not offered");
+        }
+    }
+    if (!pick) pick = matchPrefix(systemLanguage());
+    if (!pick) pick = findLocale("en");
+    if (!pick && !locales_.empty()) pick = &locales_.front();
+    if (!pick) return;
+    selected_ = static_cast<std::size_t>(pick - locales_.data());
+    initialized_ = false;
+    App* app = App::current();
+    initFrame_ = app ? app->time().frameCount + 1 : 0;
+}
+
+void Localization::remember() {
+    if (rememberFile_.empty() || !selected_) return;
+    std::filesystem::path tmp = rememberFile_;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << locales_[*selected_].code << '\n';
+        if (!out) {
+            logWarning("Could not remember the language in ", rememberFile_.string());
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, rememberFile_, ec);
+    if (ec) logWarning("Could not remember the language in ", rememberFile_.string(), ": ", ec.message());
+}
+
+bool Localization::loadTables(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        logError("String tables not found: ", file.string());
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        logError("String tables unreadable (not a JSON object): ", file.string());
+        return false;
+    }
+    for (auto& [table, keys] : j.items()) {
+        if (!keys.is_object()) {
+            logWarning(file.string(), ": table '", table, "' is not an object; skipped");
+            continue;
+        }
+        for (auto& [key, texts] : keys.items()) {
+            if (!texts.is_object()) {
+                logWarning(file.string(), ": ", table, ".", key, " is not an object of texts; skipped");
+                continue;
+            }
+            for (auto& [code, t] : texts.items()) {
+                if (!t.is_string()) {
+                    logWarning(file.string(), ": ", table, ".", key, ".", code, " is not a text; skipped");
+                    continue;
+                }
+                tables_[table][key][code] = t.get<std::string>();
+            }
+        }
+    }
+    return true;
+}
+
+std::string Localization::text(const std::string& table, const std::string& key) const {
+    auto t = tables_.find(table);
+    if (t == tables_.end()) return key;
+    auto k = t->second.find(key);
+    if (k == t->second.end()) return key;
+    if (const Locale* l = selectedLocale()) {
+        if (auto it = k->second.find(l->code); it != k->second.end()) return it->second;
+        if (auto it = k->second.find(l->code.substr(0, 2)); it != k->second.end()) return it->second;
+    }
+    if (auto it = k->second.find("en"); it != k->second.end()) return it->second;
+    return key;
+}
+
+}  // namespace engine
