@@ -1,0 +1,162 @@
+// The screen's resolution list, the current entry, and switching resolution and mode.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/screen.h"
+#include "engine/testing/world.h"
+
+using namespace engine;
+
+namespace {
+
+// A display whose answers the test sets, and which records what was applied.
+struct ScriptedDisplay : Display {
+    std::vector<Resolution> offered;
+    Resolution now;
+    FullScreenMode nowMode = FullScreenMode::Windowed;
+    bool refuse = false;
+    bool tracks = false;
+    std::vector<std::pair<Resolution, FullScreenMode>> applied;
+
+    std::vector<Resolution> modes() override { return offered; }
+    Resolution current() override { return now; }
+    FullScreenMode mode() override { return nowMode; }
+    bool apply(const Resolution& r, FullScreenMode m) override {
+        applied.emplace_back(r, m);
+        if (refuse) return false;
+        now = r;
+        nowMode = m;
+        return true;
+    }
+    bool tracksWindowSize() const override { return tracks; }
+};
+
+ScriptedDisplay& install(App& app, std::vector<Resolution> offered, Resolution now) {
+    auto d = std::make_unique<ScriptedDisplay>();
+    d->offered = std::move(offered);
+    d->now = now;
+    ScriptedDisplay& ref = *d;
+    app.service<Screen>().setDisplay(std::move(d));
+    return ref;
+}
+
+constexpr RefreshRate hz(std::uint32_t n, std::uint32_t d = 1) { return {n, d}; }
+
+}  // namespace
+
+TEST(RefreshRateTest, RatesCompareByValueNotByTerms) {
+    EXPECT_NEAR(hz(60000, 1001).value(), 59.94, 1e-3);
+    EXPECT_EQ(hz(120, 2), hz(60));
+    EXPECT_FALSE(hz(60000, 1001) == hz(60));
+    EXPECT_TRUE(hz(60000, 1001) < hz(60));
+    EXPECT_EQ(hz(75, 0).value(), 0.0);  // no denominator: an unknown rate
+    EXPECT_EQ(hz(75, 0), hz(0));
+}
+
+TEST(ScreenTest, ResolutionsLoseRepeatsAndComeSortedBySizeThenRate) {
+    struct Case {
+        const char* name;
+        std::vector<Resolution> offered;
+        std::vector<Resolution> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one mode per pixel format, largest first as drivers list them",
+         {{1920, 1080, hz(60)}, {1920, 1080, hz(60)}, {1280, 720, hz(60)}, {1280, 720, hz(60)}, {800, 600, hz(75)}},
+         {{800, 600, hz(75)}, {1280, 720, hz(60)}, {1920, 1080, hz(60)}}},
+        {"same size at several rates keeps each rate, slowest first",
+         {{800, 600, hz(75)}, {640, 480, hz(60)}, {800, 600, hz(60)}, {800, 600, hz(60000, 1001)}},
+         {{640, 480, hz(60)}, {800, 600, hz(60000, 1001)}, {800, 600, hz(60)}, {800, 600, hz(75)}}},
+        {"equal rates written differently are one entry",
+         {{1024, 768, hz(120, 2)}, {1024, 768, hz(60)}},
+         {{1024, 768, hz(120, 2)}}},
+        {"same width sorts by height",
+         {{1280, 1024, hz(60)}, {1280, 720, hz(60)}, {1280, 800, hz(60)}},
+         {{1280, 720, hz(60)}, {1280, 800, hz(60)}, {1280, 1024, hz(60)}}},
+        {"nonsense sizes are dropped", {{0, 600, hz(60)}, {800, -1, hz(60)}, {800, 600, hz(60)}}, {{800, 600, hz(60)}}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World world;
+        install(world.app(), c.offered, {800, 600, hz(60)});
+        EXPECT_EQ(world.app().service<Screen>().resolutions(), c.expected) << c.name;
+    }
+}
+
+TEST(ScreenTest, CurrentResolutionIsMarkedInTheList) {
+    const std::vector<Resolution> offered = {{1920, 1080, hz(144)}, {1280, 720, hz(60)}, {1920, 1080, hz(60)}};
+    struct Case {
+        Resolution now;
+        int index;
+    };
+    // Sorted list: 1280x720@60, 1920x1080@60, 1920x1080@144.
+    for (Case c : {Case{{1920, 1080, hz(144)}, 2}, Case{{1920, 1080, hz(60)}, 1}, Case{{1920, 1080, hz(50)}, 1},
+                   Case{{1280, 720, hz(60)}, 0}, Case{{1000, 700, hz(60)}, -1}}) {
+        engine::testing::World world;
+        install(world.app(), offered, c.now);
+        EXPECT_EQ(world.app().service<Screen>().currentResolutionIndex(), c.index)
+            << c.now.width << "x" << c.now.height << "@" << c.now.refreshRateRatio.value();
+    }
+}
+
+TEST(ScreenTest, ADisplayListingNothingOffersTheCurrentResolution) {
+    engine::testing::World world;
+    install(world.app(), {}, {1366, 768, hz(60)});
+    auto& screen = world.app().service<Screen>();
+    EXPECT_EQ(screen.resolutions(), (std::vector<Resolution>{{1366, 768, hz(60)}}));
+    EXPECT_EQ(screen.currentResolutionIndex(), 0);
+    EXPECT_TRUE(world.log().contains(LogLevel::Warning, "lists no resolutions"));
+}
+
+TEST(ScreenTest, HeadlessDisplayOffersThreeSizesAt60Hz) {
+    engine::testing::World world;
+    auto& screen = world.app().service<Screen>();
+    EXPECT_EQ(screen.resolutions(), (std::vector<Resolution>{{1280, 720, hz(60)}, {1920, 1080, hz(60)},
+                                                               {2560, 1440, hz(60)}}));
+    EXPECT_EQ(screen.currentResolution(), (Resolution{1920, 1080, hz(60)}));
+    EXPECT_FALSE(screen.fullScreen());
+
+    // Applied changes stick, and the App's screen size follows at the next frame.
+    ASSERT_TRUE(screen.setResolution(2560, 1440, FullScreenMode::FullScreenWindow, hz(60)));
+    EXPECT_TRUE(screen.fullScreen());
+    EXPECT_EQ(screen.currentResolutionIndex(), 2);
+    world.step();
+    EXPECT_EQ(world.app().screen().width, 2560);
+    EXPECT_EQ(world.app().screen().height, 1440);
+}
+
+TEST(ScreenTest, SetResolutionPassesModeAndRateAndRefusesBadSizes) {
+    engine::testing::World world;
+    auto& display = install(world.app(), {{800, 600, hz(60)}, {800, 600, hz(75)}}, {800, 600, hz(60)});
+    auto& screen = world.app().service<Screen>();
+
+    EXPECT_TRUE(screen.setResolution(800, 600, FullScreenMode::FullScreenWindow, hz(75)));
+    ASSERT_EQ(display.applied.size(), 1u);
+    EXPECT_EQ(display.applied[0].first, (Resolution{800, 600, hz(75)}));
+    EXPECT_EQ(display.applied[0].second, FullScreenMode::FullScreenWindow);
+    EXPECT_TRUE(screen.fullScreen());
+    world.step();
+    EXPECT_EQ(world.app().screen().width, 800);
+
+    for (auto [w, h] : {std::pair{0, 600}, {800, -5}, {20000, 600}}) {
+        EXPECT_FALSE(screen.setResolution(w, h, FullScreenMode::Windowed, hz(60))) << w << "x" << h;
+        EXPECT_TRUE(world.log().contains(LogLevel::Warning, std::to_string(w) + " x " + std::to_string(h)));
+    }
+    EXPECT_EQ(display.applied.size(), 1u);  // refused before reaching the platform
+
+    // A platform refusal leaves the App's screen size as it was.
+    display.refuse = true;
+    EXPECT_FALSE(screen.setResolution(640, 480, FullScreenMode::Windowed, hz(60)));
+    world.step();
+    EXPECT_EQ(world.app().screen().width, 800);
+}
+
+TEST(ScreenTest, AWindowThatReportsItsOwnSizeKeepsTheAppScreen) {
+    engine::testing::World world;
+    auto& display = install(world.app(), {{800, 600, hz(60)}}, {800, 600, hz(60)});
+    display.tracks = true;
+    world.app().screen().width = 1234;
+    ASSERT_TRUE(world.app().service<Screen>().setResolution(800, 600, FullScreenMode::Windowed, hz(60)));
+    world.step();
+    EXPECT_EQ(world.app().screen().width, 1234);  // the window's resize event sets it, not the Screen
+}
