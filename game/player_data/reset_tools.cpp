@@ -1,0 +1,63 @@
+#include "game/player_data/reset_tools.h"
+
+#include <system_error>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+#include "engine/store/settings_store.h"
+#include "game/player_data/player_data.h"
+
+namespace fs = std::filesystem;
+
+bool ResetPlayerData::IsDeletableDataFolder(const fs::path& folder, fs::path& resolved) {
+    std::error_code ec;
+    fs::path root = engine::userDataRoot();
+    if (root.empty() || folder.empty()) return false;
+    fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+    if (ec) return false;
+    // The folder itself must not be a link: we would delete whatever it points at.
+    if (fs::is_symlink(fs::symlink_status(folder, ec))) return false;
+    resolved = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return false;
+    return resolved == canonicalRoot / "timberfarm";
+}
+
+void ResetPlayerData::ResetAllData() {
+    PlayerData::ResetAllPlayerData();
+
+    fs::path folder = app().dataDir();
+    std::error_code ec;
+    if (!folder.empty() && fs::exists(fs::symlink_status(folder, ec))) {
+        fs::path resolved;
+        if (!IsDeletableDataFolder(folder, resolved)) {
+            engine::logError("Data folder not deleted: ", folder.string(),
+                             " is not the game's own folder under the user's data directory");
+            return;
+        }
+        // remove_all does not follow links inside the folder; it removes the links themselves.
+        fs::remove_all(resolved, ec);
+        if (ec) {
+            engine::logError("Data folder could not be deleted: ", resolved.string(), ": ", ec.message());
+            return;
+        }
+        fs::create_directories(resolved, ec);
+        if (ec) {
+            engine::logError("Data folder could not be created again: ", resolved.string(), ": ", ec.message());
+            return;
+        }
+        // The log file and the store lived in the folder: reopen the log and write the store
+        // anew so both keep working.
+        engine::Log& log = engine::Log::get();
+        if (!log.filePath().empty()) log.setFile(log.filePath());
+        if (engine::SettingsStore* store = app().store()) store->save();
+    }
+    engine::logInfo("Tüm player dataları silindi.");
+}
+
+void ResetSaveButton::ResetSave() {
+    // The same wipe as the full reset, which also drops the in-memory tables; without that the
+    // next statistic change would write the old progress straight back.
+    PlayerData::ResetAllPlayerData();
+    engine::logInfo("Save data resetlendi.");
+}
