@@ -22,8 +22,9 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Opens (or creates) the store file. A corrupt or unreadable file is moved aside with a
-    // timestamp and logged; the store then starts empty. Returns false only if the folder is
-    // unusable (the store then works in memory and logs it).
+    // timestamp and logged; the store then starts empty, or with the entries that could still be
+    // read when only some are bad. Returns false only if the folder is unusable (the store then
+    // works in memory and logs it).
     bool open(const std::filesystem::path& file);
     const std::filesystem::path& path() const { return path_; }
 
@@ -44,7 +45,7 @@ public:
     // Writes the whole store to its file: temporary file, then rename over the old one.
     // The data is whole on disk after return; the fsync may follow on a background thread.
     bool save();
-    // Waits until every pending sync has reached the disk.
+    // Waits until every save made so far has been synced to disk.
     void flushSync();
 
     const std::map<std::string, Value>& values() const { return values_; }
