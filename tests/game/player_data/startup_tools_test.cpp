@@ -8,7 +8,11 @@
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "game/player_data/player_data.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/input_field.h"
+#include "game/player_data/cheat_panel.h"
 #include "game/player_data/reset_tools.h"
+#include "game/player_data/zq_tween_setup.h"
 #include "game/player_data/zq_game_manager.h"
 
 using engine::LogLevel;
@@ -58,6 +62,33 @@ TEST_F(StartupTools, ResetSaveDropsTheTablesSoOldProgressIsNotWrittenBack) {
     std::string stats = world.store().getString(std::string(PlayerData::STATS_KEY));
     EXPECT_EQ(stats.find("XP:42"), std::string::npos) << stats;
     EXPECT_EQ(PlayerData::GetSkillLevel("axe"), 0);
+}
+
+TEST_F(StartupTools, TweenSetupRaisesCapacity) {
+    world.app().createObject("setup").addComponent<ZQ_TweenSetup>();
+    auto& tm = engine::TweenManager::of(world.app());
+    EXPECT_GE(tm.tweenCapacity(), 5000);
+    EXPECT_GE(tm.sequenceCapacity(), 2000);
+}
+
+TEST_F(StartupTools, CheatPanelSetsGoldFromSubmittedNumbers) {
+    engine::Object& o = world.app().createObject("cheat");
+    auto& field = o.addComponent<engine::InputField>();
+    o.addComponent<CheatPanel>().inputField = field;
+    world.step();
+    std::vector<PlayerStat> changes;
+    auto sub = PlayerData::OnStatChanged.subscribe([&](PlayerStat s) { changes.push_back(s); });
+    struct Case {
+        const char* text;
+        double gold;  // expected Gold afterwards
+    };
+    for (Case c : {Case{"5000", 5000}, Case{"1e6", 1e6}, Case{" 123456789 ", 123456789}, Case{"abc", 123456789},
+                   Case{"NaN", 123456789}, Case{"1e999", 123456789}}) {
+        field.onSubmit.raise(c.text);
+        EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), c.gold) << c.text;
+    }
+    EXPECT_EQ(changes.size(), 3u) << "refused texts raise nothing";
+    EXPECT_GE(world.log().count(LogLevel::Warning), 3);
 }
 
 class ResetAllData : public StartupTools {
