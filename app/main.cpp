@@ -6,11 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "app/render_demo.h"
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/platform/paths.h"
 #include "engine/store/settings_store.h"
+#include "game/player_data/number_culture.h"
+#include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
 
 namespace {
@@ -104,18 +110,37 @@ int main(int argc, char** argv) {
     engine::SettingsStore store;
     store.open(dataDir / "settings.json");
     app.setStore(&store);
+    PlayerData::BindStore(&store);
+
+    // The interface language drives the number conventions of every displayed amount.
+    auto& locale = app.service<engine::Localization>();
+    locale.loadTables(content / "data" / "strings.json");
+    locale.chooseAtLaunch(opt.lang, dataDir);
+    if (const engine::Locale* l = locale.selectedLocale()) NumberCulture::SetCurrentLanguageCode(l->code);
+    locale.selectedLocaleChanged.subscribe([](const engine::Locale& l) { NumberCulture::SetCurrentLanguageCode(l.code); })
+        .release();
 
     engine::BackendConfig cfg;
     cfg.width = opt.width;
     cfg.height = opt.height;
     cfg.fullscreen = opt.fullscreen;
-    std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>();
+    std::unique_ptr<engine::Backend> backend;
+    if (opt.headless) backend = std::make_unique<engine::HeadlessBackend>();
+    else backend = std::make_unique<engine::SdlBackend>();
     if (!backend->init(app, cfg)) {
-        engine::logError("The ", backend->name(), " backend did not start");
+        engine::logError("The ", backend->name(), " backend did not start",
+                         opt.headless ? "" : " (--headless runs without a window)");
         return 1;
+    }
+    if (opt.headless) {
+        // Text needs no window: headless runs measure labels with the real fonts too.
+        engine::installTextEngine(app);
+        if (!opt.screenshot.empty())
+            engine::logWarning("--screenshot needs a window: no picture is drawn with --headless");
     }
 
     game::registerGameScenes(app);
+    registerRenderDemo(app);
     std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
     if (!app.hasScene(scene)) {
         engine::logError("Unknown scene '", scene, "'");
@@ -123,10 +148,11 @@ int main(int argc, char** argv) {
     }
     app.loadScene(scene);
     int rc = engine::runLoop(app, *backend, opt.frames, opt.headless ? 1.f / 60.f : 0.f);
-    if (!opt.screenshot.empty() && !backend->saveScreenshot(app, opt.screenshot))
+    if (!opt.screenshot.empty() && !opt.headless && !backend->saveScreenshot(app, opt.screenshot))
         engine::logError("Screenshot not written: ", opt.screenshot);
     store.save();
     store.flushSync();
+    PlayerData::BindStore(nullptr);
     backend->shutdown();
     return rc;
 }

@@ -18,12 +18,16 @@ enum class TextureWrap { Clamp, Repeat };
 struct Vertex {
     Vec2 position;  // screen pixels, bottom-left origin
     Color color;
-    Vec2 uv;        // 0..1 over the texture
+    Vec2 uv;  // 0..1 over the texture
 };
 
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
+
+    // Expires when the device goes, so a texture that outlives it knows its upload is gone and
+    // never hands a stale id to a later device that happens to reuse the address.
+    std::weak_ptr<const void> lifetimeToken() const { return lifetime_; }
 
     // Loads a PNG or SVG; SVGs are rasterised at `width`x`height` when given (0 keeps their size).
     // Returns 0 and logs when the file cannot be read.
@@ -47,6 +51,19 @@ public:
 
     virtual int width() const = 0;
     virtual int height() const = 0;
+
+    // Fills the whole target with one colour (the camera's background). Devices override this with
+    // their own clear; the fallback paints a quad, which is the same for an opaque colour.
+    virtual void clear(Color color) {
+        const float w = static_cast<float>(width()), h = static_cast<float>(height());
+        const Vertex quad[4] = {
+            {{0, 0}, color, {0, 0}}, {{w, 0}, color, {0, 0}}, {{w, h}, color, {0, 0}}, {{0, h}, color, {0, 0}}};
+        setClip(nullptr);
+        drawQuad(0, quad);
+    }
+
+private:
+    std::shared_ptr<const char> lifetime_ = std::make_shared<const char>('\0');
 };
 
 }  // namespace engine

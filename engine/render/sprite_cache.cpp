@@ -1,0 +1,58 @@
+#include "engine/render/sprite_cache.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::filesystem::path SpriteCache::folder() const {
+    if (!folder_.empty()) return folder_;
+    App* app = App::current();
+    return app ? app->contentDir() / "sprites" : std::filesystem::path("sprites");
+}
+
+std::shared_ptr<FileTexture> SpriteCache::texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    if (missing_.count(name)) return nullptr;
+    std::filesystem::path dir = folder();
+    std::filesystem::path file;
+    std::filesystem::path given(name);
+    if (given.has_extension()) {
+        file = dir / given;
+    } else {
+        for (const char* ext : {".svg", ".png"}) {
+            std::filesystem::path candidate = dir / (name + ext);
+            if (std::filesystem::exists(candidate)) {
+                file = candidate;
+                break;
+            }
+        }
+    }
+    std::shared_ptr<FileTexture> tex;
+    if (file.empty() || !std::filesystem::exists(file))
+        logWarning("Sprite '", name, "' not found in ", dir.string(), " (looked for ",
+                   given.has_extension() ? name : name + ".svg and " + name + ".png", ")");
+    else
+        tex = FileTexture::open(file);  // logs what is wrong with the file
+    if (!tex) {
+        missing_[name] = true;
+        return nullptr;
+    }
+    textures_[name] = tex;
+    return tex;
+}
+
+SpritePtr SpriteCache::get(const std::string& name, Vec2 pivot, float pixelsPerUnit, SpriteBorder border) {
+    Key key{name, pivot.x, pivot.y, pixelsPerUnit, border.left, border.bottom, border.right, border.top};
+    auto it = sprites_.find(key);
+    if (it != sprites_.end()) return it->second;
+    auto tex = texture(name);
+    if (!tex) return nullptr;
+    SpritePtr s = Sprite::create(tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                                 pivot, pixelsPerUnit, border);
+    s->setName(std::filesystem::path(name).stem().string());
+    sprites_[key] = s;
+    return s;
+}
+
+}  // namespace engine

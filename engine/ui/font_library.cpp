@@ -1,0 +1,235 @@
+#include "engine/ui/font_library.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+// ---- FontMaterial ----
+
+float* FontMaterial::floatSlot(std::string_view p) {
+    if (p == "_OutlineWidth") return &outlineWidth;
+    if (p == "_UnderlayOffsetX") return &underlayOffsetX;
+    if (p == "_UnderlayOffsetY") return &underlayOffsetY;
+    if (p == "_UnderlaySoftness") return &underlaySoftness;
+    if (p == "_UnderlayDilate") return &underlayDilate;
+    return nullptr;
+}
+
+Color* FontMaterial::colorSlot(std::string_view p) {
+    if (p == "_OutlineColor") return &outlineColor;
+    if (p == "_UnderlayColor") return &underlayColor;
+    return nullptr;
+}
+
+bool FontMaterial::hasProperty(std::string_view p) const {
+    auto* self = const_cast<FontMaterial*>(this);
+    return self->floatSlot(p) || self->colorSlot(p);
+}
+
+void FontMaterial::setFloat(std::string_view p, float v) {
+    if (float* f = floatSlot(p))
+        *f = v;
+    else
+        logWarning("Font material '", name, "' has no float property ", p, "; ignored");
+}
+
+float FontMaterial::getFloat(std::string_view p) const {
+    const float* f = const_cast<FontMaterial*>(this)->floatSlot(p);
+    return f ? *f : 0.f;
+}
+
+void FontMaterial::setColor(std::string_view p, Color v) {
+    if (Color* c = colorSlot(p))
+        *c = v;
+    else
+        logWarning("Font material '", name, "' has no colour property ", p, "; ignored");
+}
+
+Color FontMaterial::getColor(std::string_view p) const {
+    const Color* c = const_cast<FontMaterial*>(this)->colorSlot(p);
+    return c ? *c : Color::clear();
+}
+
+void FontMaterial::enableKeyword(std::string_view k) {
+    if (k == "UNDERLAY_ON")
+        underlay = true;
+    else
+        logWarning("Font material '", name, "' has no keyword ", k, "; ignored");
+}
+
+void FontMaterial::disableKeyword(std::string_view k) {
+    if (k == "UNDERLAY_ON") underlay = false;
+}
+
+bool FontMaterial::isKeywordEnabled(std::string_view k) const { return k == "UNDERLAY_ON" && underlay; }
+
+// ---- FontLibrary ----
+
+namespace {
+constexpr const char* kBuiltIn = R"({
+  "faces": [
+    {"name": "DejaVu Sans", "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+     "bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"name": "WenQuanYi Micro Hei", "file": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}
+  ],
+  "fonts": [{"name": "Default", "faces": ["DejaVu Sans", "WenQuanYi Micro Hei"]}],
+  "fallback": ["DejaVu Sans", "WenQuanYi Micro Hei"],
+  "default": "Default"
+})";
+
+std::string resolvePath(const std::string& file, const std::filesystem::path& base) {
+    if (file.empty()) return file;
+    std::filesystem::path p(file);
+    return p.is_absolute() ? file : (base / p).string();
+}
+}  // namespace
+
+void FontLibrary::load(FontEngine& engine, const std::filesystem::path& fontsJson) {
+    engine_ = &engine;
+    std::ifstream in(fontsJson);
+    if (!in) {
+        logWarning("Font list ", fontsJson.string(), " cannot be read; using DejaVu Sans and WenQuanYi Micro Hei");
+        useBuiltIn();
+        return;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!loadFromText(engine, ss.str(), fontsJson.parent_path(), fontsJson.string())) useBuiltIn();
+}
+
+void FontLibrary::useBuiltIn() { loadFromText(*engine_, kBuiltIn, {}, "the built-in font list"); }
+
+int FontLibrary::addFace(const FaceSource& src) {
+    if (auto it = faceByName_.find(src.name); it != faceByName_.end()) return it->second;
+    int id = engine_->loadFace(src);
+    if (id < 0) return -1;
+    if (static_cast<int>(faceNames_.size()) <= id) faceNames_.resize(id + 1);
+    faceNames_[id] = src.name;
+    faceByName_[src.name] = id;
+    return id;
+}
+
+FontAsset& FontLibrary::addFont(const std::string& name, std::vector<int> faces) {
+    auto f = std::make_unique<FontAsset>();
+    f->name = name;
+    f->faces = std::move(faces);
+    f->material = std::make_shared<FontMaterial>();
+    f->material->name = name + " Material";
+    fonts_.push_back(std::move(f));
+    return *fonts_.back();
+}
+
+bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const std::filesystem::path& baseDir,
+                               const std::string& what) {
+    engine_ = &engine;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        logError("Font list ", what, " is not valid JSON");
+        return false;
+    }
+    // Assets are kept (labels point at them); a reload only gives them their new faces.
+    fallback_.clear();
+    resolved_.clear();
+    default_ = nullptr;
+    const nlohmann::json& faces = j.contains("faces") ? j["faces"] : nlohmann::json::array();
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const auto& f = faces[i];
+        if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("file") ||
+            !f["file"].is_string()) {
+            logWarning("Font list ", what, ": faces[", i, "] needs a \"name\" and a \"file\"; skipped");
+            continue;
+        }
+        FaceSource src;
+        src.name = f["name"].get<std::string>();
+        src.file = resolvePath(f["file"].get<std::string>(), baseDir);
+        src.index = f.value("index", 0);
+        src.boldFile = resolvePath(f.value("bold", std::string()), baseDir);
+        src.italicFile = resolvePath(f.value("italic", std::string()), baseDir);
+        src.boldItalicFile = resolvePath(f.value("boldItalic", std::string()), baseDir);
+        addFace(src);
+    }
+    auto faceList = [&](const nlohmann::json& names, const std::string& where) {
+        std::vector<int> out;
+        if (!names.is_array()) return out;
+        for (const auto& n : names) {
+            if (!n.is_string()) continue;
+            auto it = faceByName_.find(n.get<std::string>());
+            if (it == faceByName_.end()) {
+                logWarning("Font list ", what, ": ", where, " names the face '", n.get<std::string>(),
+                           "', which did not load; left out");
+                continue;
+            }
+            out.push_back(it->second);
+        }
+        return out;
+    };
+    if (j.contains("fonts") && j["fonts"].is_array()) {
+        for (const auto& f : j["fonts"]) {
+            if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) continue;
+            std::string name = f["name"].get<std::string>();
+            std::vector<int> list = faceList(f.value("faces", nlohmann::json::array()), "font '" + name + "'");
+            if (FontAsset* existing = find(name))
+                existing->faces = std::move(list);
+            else
+                addFont(name, std::move(list));
+        }
+    }
+    fallback_ = faceList(j.value("fallback", nlohmann::json::array()), "the fallback list");
+    if (fallback_.empty())
+        for (const auto& [name, id] : faceByName_) fallback_.push_back(id);
+    std::string def = j.value("default", std::string());
+    default_ = find(def);
+    if (!default_) {
+        if (!def.empty()) logWarning("Font list ", what, ": default font '", def, "' is not listed");
+        default_ = fonts_.empty() ? &addFont("Default", fallback_) : fonts_.front().get();
+    }
+    if (faceByName_.empty()) {
+        logError("Font list ", what, ": no face could be opened; text will not show");
+        return false;
+    }
+    return true;
+}
+
+FontAsset* FontLibrary::find(const std::string& name) const {
+    for (const auto& f : fonts_)
+        if (f->name == name) return f.get();
+    return nullptr;
+}
+
+const std::string& FontLibrary::faceName(int face) const {
+    static const std::string none;
+    return face >= 0 && face < static_cast<int>(faceNames_.size()) ? faceNames_[face] : none;
+}
+
+int FontLibrary::faceFor(const FontAsset* font, char32_t cp) {
+    if (!engine_) return -1;
+    if (!font) font = default_;
+    std::uint64_t slot = 0;
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i].get() == font) slot = i + 1;
+    std::uint64_t key = (slot << 32) | cp;
+    if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+    int face = -1;
+    if (font)
+        for (int f : font->faces)
+            if (engine_->hasGlyph(f, cp)) {
+                face = f;
+                break;
+            }
+    if (face < 0)
+        for (int f : fallback_)
+            if (engine_->hasGlyph(f, cp)) {
+                face = f;
+                break;
+            }
+    if (face < 0 && reportedMissing_.insert(cp).second)
+        logWarning("No font has a glyph for U+", std::hex, static_cast<unsigned>(cp), std::dec, "; drawn as a box");
+    resolved_[key] = face;
+    return face;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// The interface's service: canvases and their layout, fonts and the glyph atlas, the pointer
+// raycast, and the "Interface" draw pass (after the world). Layout runs before the pointer
+// events and again after the frame's updates; both run headless, only the pass needs a device.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/render/draw_batch.h"
+#include "engine/ui/font_engine.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/glyph_atlas.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RenderDevice;
+class WorldLabel;
+struct WorldView;
+
+class UiService : public Service {
+public:
+    UiService();
+    ~UiService() override;
+
+    int order() const override { return -100; }
+    void beforeUpdate(App& app) override;
+    void afterLateUpdate(App& app) override;
+
+    // The text engine; the fixed-width stand-in until a backend installs a real one. Installing
+    // one reloads the font list (font assets stay the same objects).
+    void setFontEngine(std::unique_ptr<FontEngine> engine);
+    FontEngine& fontEngine();
+    // content/fonts.json, read on first use.
+    FontLibrary& fonts();
+    // A font by name from the list; null (logged once per name) when there is none.
+    FontAsset* font(const std::string& name);
+    GlyphAtlas& atlas() { return atlas_; }
+
+    // Registration, by the components.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void addWorldLabel(WorldLabel& l);
+    void removeWorldLabel(WorldLabel& l);
+
+    // Root canvases in drawing order (sortingOrder, then the order they were enabled in).
+    std::vector<Canvas*> sortedCanvases() const;
+    // The topmost graphic under a screen point that takes the pointer (a raycast target, not
+    // under a canvas group that lets clicks through), or null.
+    Graphic* raycast(Vec2 screen);
+
+    // The main camera's mapping of world points to screen pixels (identity without a camera).
+    Transform::Affine worldToScreen() const;
+
+    // Lays out every canvas now (rectangles follow their parents, labels their texts).
+    void updateLayout();
+    // Draws every canvas on `device`; the draw pass calls it.
+    void drawInterface(RenderDevice& device);
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    struct Item {
+        Graphic* graphic;
+        Transform::Affine toScreen;
+        float alpha;
+        bool blocks;
+    };
+    void collect(Canvas& canvas, std::vector<Item>& out, bool forDrawing);
+    void collectObject(Object& o, const Transform::Affine& parentMatrix, Vec2 parentSize, float alpha, bool blocks,
+                       std::vector<Item>& out, bool forDrawing);
+    void ensureFonts();
+    void installPass();
+
+    App* app_;
+    std::unique_ptr<FontEngine> engine_;
+    FontLibrary fonts_;
+    bool fontsLoaded_ = false;
+    std::vector<std::string> missingFonts_;
+    GlyphAtlas atlas_;
+    std::vector<Canvas*> canvases_;
+    std::vector<WorldLabel*> worldLabels_;
+    std::vector<Item> items_;
+    DrawBatch batch_;
+    bool passInstalled_ = false;
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace engine
