@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/backend/headless/world_pointer.h"
 #include "engine/core/app.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ bool HeadlessBackend::init(App& app, const BackendConfig& config) {
     app.screen().width = config.width;
     app.screen().height = config.height;
     app.setBackend(this);
+    installWorldPointer(app);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 
 #include "engine/audio/audio_service.h"
+#include "engine/backend/headless/world_pointer.h"
 #include "engine/backend/sdl/sdl_display.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/app.h"
@@ -63,6 +64,7 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     app.service<Screen>().setDisplay(std::move(display));
     audio_.open(app.service<AudioService>().mixer());  // logs and runs silent without a device
     installTextEngine(app);
+    installWorldPointer(app);
     SDL_StartTextInput();
     return true;
 }
