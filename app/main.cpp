@@ -101,13 +101,15 @@ int main(int argc, char** argv) {
     engine::ensureDir(dataDir);
     engine::Log::get().setFile((dataDir / "timberfarm.log").string());
 
-    engine::App app;
+    // The store outlives the App, so destroy hooks that run at shutdown can still save.
+    engine::SettingsStore store;
+    auto appOwner = std::make_unique<engine::App>();
+    engine::App& app = *appOwner;
     app.setDataDir(dataDir);
     std::filesystem::path content = TF_BUILD_CONTENT;
     if (!std::filesystem::exists(content)) content = TF_SOURCE_CONTENT;
     app.setContentDir(content);
 
-    engine::SettingsStore store;
     store.open(dataDir / "settings.json");
     app.setStore(&store);
     PlayerData::BindStore(&store);
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     }
 
     game::registerGameScenes(app);
+    game::createStartupObjects(app);
     registerRenderDemo(app);
     std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
     if (!app.hasScene(scene)) {
@@ -150,9 +153,10 @@ int main(int argc, char** argv) {
     int rc = engine::runLoop(app, *backend, opt.frames, opt.headless ? 1.f / 60.f : 0.f);
     if (!opt.screenshot.empty() && !opt.headless && !backend->saveScreenshot(app, opt.screenshot))
         engine::logError("Screenshot not written: ", opt.screenshot);
+    backend->shutdown();
+    appOwner.reset();
     store.save();
     store.flushSync();
     PlayerData::BindStore(nullptr);
-    backend->shutdown();
     return rc;
 }

@@ -1,15 +1,27 @@
 #include "game/scenes/game_scenes.h"
 
 #include "engine/core/app.h"
+#include "game/player_data/zq_game_manager.h"
+#include "game/player_data/zq_tween_setup.h"
+#include "game/scenes/gathering_scene.h"
+#include "game/scenes/hub_scene.h"
 #include "game/scenes/demo_scene.h"
 
 namespace game {
 
 void registerGameScenes(engine::App& app) {
-    app.registerScene("Placeholder", [](engine::Scene& scene) { scene.createObject("Placeholder"); });
+    registerGatheringScenes(app);
+    registerHubScene(app);
     registerDemoScene(app);
 }
 
-std::string startSceneName() { return "Placeholder"; }
+void createStartupObjects(engine::App& app) {
+    engine::Object& o = app.createObject("GameManager");
+    app.dontDestroyOnLoad(o);
+    o.addComponent<ZQ_TweenSetup>();
+    o.addComponent<ZQ_GameManager>();
+}
+
+std::string startSceneName() { return "HUBScene"; }
 
 }  // namespace game

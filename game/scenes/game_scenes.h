@@ -9,6 +9,9 @@ namespace game {
 
 // Registers every scene of the game with the App.
 void registerGameScenes(engine::App& app);
+// The persistent start-up objects (game manager, tween capacity), made once before the first
+// scene loads so the defaults are in place before anything reads a statistic.
+void createStartupObjects(engine::App& app);
 // The scene the game starts in when the command line names none.
 std::string startSceneName();
 

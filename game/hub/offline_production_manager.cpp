@@ -1,0 +1,112 @@
+#include "game/hub/offline_production_manager.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/label.h"
+#include "game/hub/progress_bar_type.h"
+#include "game/player_data/player_data.h"
+
+using namespace engine;
+
+double OfflineProductionManager::SystemClock() {
+    // C++20 fixes the system clock's epoch to 1970-01-01 UTC.
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<double> OfflineProductionManager::ReadStamp(const SettingsStore& store) {
+    const auto& values = store.values();
+    const auto it = values.find(kStampKey);
+    if (it == values.end()) return std::nullopt;
+    double stamp = 0.0;
+    if (const double* f = std::get_if<double>(&it->second)) {
+        stamp = *f;
+    } else if (const std::int64_t* i = std::get_if<std::int64_t>(&it->second)) {
+        stamp = static_cast<double>(*i);
+    } else {
+        // A reading too fine for the store's float may be kept as text.
+        const std::string& text = std::get<std::string>(it->second);
+        const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), stamp);
+        if (err != std::errc() || end != text.data() + text.size()) {
+            logWarning(kStampKey, " holds \"", text.substr(0, 40),
+                       "\", which is not a time; the catch-up starts afresh");
+            return std::nullopt;
+        }
+    }
+    if (!std::isfinite(stamp) || stamp < kEarliestStamp) {
+        logInfo(kStampKey, " holds ", stamp,
+                ", a game-clock reading of an earlier version, not a wall-clock time; the catch-up starts afresh");
+        return std::nullopt;
+    }
+    return stamp;
+}
+
+void OfflineProductionManager::start() { HandleOfflineProduction(); }
+
+void OfflineProductionManager::HandleOfflineProduction() {
+    SettingsStore* store = app().store();
+    if (!store) {
+        logWarning("OfflineProductionManager: no settings store; production away from the hub is not caught up");
+        return;
+    }
+    const double now = clock ? clock() : SystemClock();
+    if (!std::isfinite(now)) {
+        logWarning("OfflineProductionManager: the clock reads ", now, "; nothing is caught up or stored");
+        return;
+    }
+    const std::optional<double> stamp = ReadStamp(*store);
+    const double elapsed = stamp ? now - *stamp : 0.0;  // below zero: the clock went back
+    if (elapsed > 0.0) {
+        for (const OfflineBarData& bar : bars) {
+            const int count = AnimalCountFromStat(PlayerData::Get(bar.animalCountStat));
+            if (count <= 0) continue;
+            const float duration = static_cast<float>(PlayerData::Get(bar.durationStat));
+            if (!(duration > 0.f) || !std::isfinite(duration)) continue;
+            const double cycles = std::floor(elapsed / duration);
+            if (cycles < 1.0) continue;
+            PlayerData::Add(bar.productStat, count * cycles);
+            if (Label* text = bar.textUI.get()) {
+                const double shown = math::roundHalfEven(static_cast<float>(PlayerData::Get(bar.productStat)));
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.0f", shown);
+                text->setText(buffer);
+            }
+        }
+    }
+    writeStamp(now);
+    caughtUp_ = true;
+}
+
+void OfflineProductionManager::writeStamp(double now) {
+    SettingsStore* store = app().store();
+    if (!store || !std::isfinite(now)) return;
+    // The store's float is a double written in its shortest exact form, so it holds the reading
+    // to the last bit; a text stamp is still read (ReadStamp), and this overwrites it.
+    store->setFloat(kStampKey, now);
+    store->save();
+}
+
+void OfflineProductionManager::onDestroy() {
+    // Before the first catch-up the stored stamp still marks the last time away: keep it.
+    if (caughtUp_ && !quitting_) writeStamp(clock ? clock() : SystemClock());
+}
+
+void OfflineProductionManager::onApplicationPause(bool paused) {
+    if (!caughtUp_) return;
+    if (paused)
+        writeStamp(clock ? clock() : SystemClock());
+    else
+        HandleOfflineProduction();
+}
+
+void OfflineProductionManager::onApplicationQuit() {
+    if (caughtUp_) writeStamp(clock ? clock() : SystemClock());
+    quitting_ = true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The five animal kinds of the farm's production bars, and the statistics fixed to each kind.
+// The islands are ordered differently (0 Chicken, 1 Sheep, 2 Goat, 3 Cow, 4 Pig).
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "game/player_data/player_stat.h"
+
+enum class ProgressBarType : std::int32_t { Chicken = 0, Cow = 1, Sheep = 2, Pig = 3, Goat = 4 };
+
+inline constexpr std::array<std::string_view, 5> kProgressBarTypeNames = {"Chicken", "Cow", "Sheep", "Pig", "Goat"};
+
+// The member's name, as the log lines write it; "Unknown" outside the enumeration.
+constexpr std::string_view ProgressBarTypeName(ProgressBarType type) {
+    const auto i = static_cast<std::int32_t>(type);
+    return i >= 0 && i < 5 ? kProgressBarTypeNames[static_cast<std::size_t>(i)] : std::string_view("Unknown");
+}
+
+// The kind's animal count: ChickenCount + the kind's value; anything unknown counts as a chicken.
+constexpr PlayerStat GetAnimalCountStat(ProgressBarType type) {
+    const auto i = static_cast<std::int32_t>(type);
+    if (i < 1 || i > 4) return PlayerStat::ChickenCount;
+    return static_cast<PlayerStat>(static_cast<std::int32_t>(PlayerStat::ChickenCount) + i);
+}
+
+// The two chest statistics a purchase sets, and the multipliers of the chest's egg count for a
+// count below 5, below 10, and otherwise.
+struct ChestStats {
+    PlayerStat count;
+    PlayerStat eggCount;
+    std::array<float, 3> multipliers;
+};
+
+constexpr ChestStats GetChestStats(ProgressBarType type) {
+    using enum PlayerStat;
+    switch (type) {
+        case ProgressBarType::Cow:
+            return {CowChestCount, CowChestEggCount, {10.f, 20.f, 30.f}};
+        case ProgressBarType::Sheep:
+            return {SheepChestCount, SheepChestEggCount, {5.f, 10.f, 20.f}};
+        case ProgressBarType::Pig:
+            return {PigChestCount, PigChestEggCount, {15.f, 30.f, 45.f}};
+        case ProgressBarType::Goat:
+            return {GoatChestCount, GoatChestEggCount, {7.f, 14.f, 21.f}};
+        case ProgressBarType::Chicken:
+            break;
+    }
+    return {ChickenChestCount, ChickenChestEggCount, {3.f, 6.f, 9.f}};
+}
+
+// More animals of one kind than this is a corrupt count, not a farm: placing a billion animals
+// would freeze the hub. Both the live farm and the catch-up production read counts through
+// this, so they always agree on how many animals produce.
+inline constexpr int kMaxAnimalsPerKind = 100;
+
+// A count statistic as a number of animals: single precision, rounded down, never below 0
+// (NaN counts as 0) and never above kMaxAnimalsPerKind.
+int AnimalCountFromStat(double value);
