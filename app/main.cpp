@@ -1,4 +1,6 @@
 // Timberfarm: command line, backend choice and the frame loop.
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +143,9 @@ int main(int argc, char** argv) {
             engine::logWarning("--screenshot needs a window: no picture is drawn with --headless");
     }
 
+    // A new field layout every launch; tests seed the generator themselves.
+    engine::Random::shared().initState(static_cast<std::uint32_t>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
     game::registerGameScenes(app);
     game::createStartupObjects(app);
     registerRenderDemo(app);
