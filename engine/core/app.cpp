@@ -193,7 +193,10 @@ Object& App::instantiate(const Prefab& prefab, Vec3 position, Object* parent) {
     return root;
 }
 
-void App::registerComponent(Component& c) { components_.push_back(&c); }
+void App::registerComponent(Component& c) {
+    c.appIndex_ = components_.size();
+    components_.push_back(&c);
+}
 
 void App::resumeAwakening() {
     if (--suspend_ > 0) return;
@@ -240,7 +243,7 @@ void App::runComponentDestroy(Component& c) {
     if (c.awakened_) c.onDestroy();
     routines_.stopOwnedBy(c.handleId());
     routines_.cancelInvoke(c.handleId(), "");
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.appIndex_ < components_.size() && components_[c.appIndex_] == &c) components_[c.appIndex_] = nullptr;
     c.invalidateHandle();
 }
 
@@ -303,7 +306,10 @@ void App::flushDestroyed() {
         for (std::size_t i = 0; i < objs.size(); ++i)
             if (HandleRegistry::get().resolve(ids[i])) destroyNow(*objs[i]);
     }
-    std::erase(components_, nullptr);
+    if (std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->appIndex_ = i;
+    }
 }
 
 Object* App::findWithTag(const std::string& tag) {

@@ -76,6 +76,7 @@ private:
     friend class Object;
     friend class App;
     Object* object_ = nullptr;
+    std::size_t appIndex_ = 0;  // place in the App's update list
     bool enabled_ = true;
     bool awakened_ = false;
     bool enableCalled_ = false;

@@ -61,6 +61,21 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept { setWait(h, WaitKind:
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
+void RoutineScheduler::countOwner(HandleRegistry::Id owner, int delta) {
+    if (owner.generation == 0) return;
+    auto it = perOwner_.find(key(owner));
+    if (it == perOwner_.end()) {
+        if (delta > 0) perOwner_.emplace(key(owner), delta);
+        return;
+    }
+    it->second += delta;
+    if (it->second <= 0) perOwner_.erase(it);
+}
+
+bool RoutineScheduler::ownsAny(HandleRegistry::Id owner) const {
+    return owner.generation != 0 && perOwner_.count(key(owner)) > 0;
+}
+
 void RoutineScheduler::clear() {
     for (auto& t : tasks_)
         if (t->root) {
@@ -69,6 +84,7 @@ void RoutineScheduler::clear() {
         }
     tasks_.clear();
     invokes_.clear();
+    perOwner_.clear();
 }
 
 RoutineHandle RoutineScheduler::start(Routine r, HandleRegistry::Id owner) {
@@ -81,6 +97,8 @@ RoutineHandle RoutineScheduler::start(Routine r, HandleRegistry::Id owner) {
     task->owner = owner;
     task->hasOwner = owner.generation != 0;
     task->root.promise().task = task.get();
+    countOwner(owner, 1);
+    task->counted = true;
     RoutineTask& ref = *task;
     tasks_.push_back(std::move(task));
     run(ref);
@@ -103,6 +121,8 @@ void RoutineScheduler::destroyTask(RoutineTask& t) {
     if (t.root) t.root.destroy();
     t.root = {};
     t.current = {};
+    if (t.counted) countOwner(t.owner, -1);
+    t.counted = false;
     t.finished = true;
 }
 
@@ -112,6 +132,7 @@ void RoutineScheduler::stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::stopOwnedBy(HandleRegistry::Id owner) {
+    if (!ownsAny(owner)) return;
     for (auto& t : tasks_)
         if (t->hasOwner && t->owner == owner && !t->finished) destroyTask(*t);
 }
@@ -153,11 +174,16 @@ void RoutineScheduler::tick() {
         if (invokes_[i].cancelled || time_.time < invokes_[i].due) continue;
         if (invokes_[i].owner.generation != 0 && !HandleRegistry::get().resolve(invokes_[i].owner)) {
             invokes_[i].cancelled = true;
+            countOwner(invokes_[i].owner, -1);
             continue;
         }
         auto fn = invokes_[i].fn;  // the call may add invocations and move the vector
-        if (invokes_[i].repeat > 0.0) invokes_[i].due += invokes_[i].repeat;
-        else invokes_[i].cancelled = true;
+        if (invokes_[i].repeat > 0.0) {
+            invokes_[i].due += invokes_[i].repeat;
+        } else {
+            invokes_[i].cancelled = true;
+            countOwner(invokes_[i].owner, -1);
+        }
         if (fn) fn();
     }
     std::erase_if(invokes_, [](const Invocation& v) { return v.cancelled; });
@@ -166,11 +192,16 @@ void RoutineScheduler::tick() {
 void RoutineScheduler::invoke(HandleRegistry::Id owner, const std::string& name, double delay,
                               std::function<void()> fn, double repeat) {
     invokes_.push_back({owner, name, time_.time + std::max(0.0, delay), repeat, std::move(fn)});
+    countOwner(owner, 1);
 }
 
 void RoutineScheduler::cancelInvoke(HandleRegistry::Id owner, const std::string& name) {
+    if (!ownsAny(owner)) return;
     for (auto& v : invokes_)
-        if (v.owner == owner && (name.empty() || v.name == name)) v.cancelled = true;
+        if (!v.cancelled && v.owner == owner && (name.empty() || v.name == name)) {
+            v.cancelled = true;
+            countOwner(owner, -1);
+        }
 }
 
 bool RoutineScheduler::isInvoking(HandleRegistry::Id owner, const std::string& name) const {

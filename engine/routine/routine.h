@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -90,6 +91,7 @@ struct RoutineTask {
     bool finished = false;
     bool stopped = false;
     bool running = false;
+    bool counted = false;  // included in the scheduler's per-owner count
 };
 
 struct WaitSeconds {
@@ -154,6 +156,13 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
+
+    // How many live routines and delayed calls each owner has, so the frequent stop-all of an
+    // owner without any (every deactivation and destruction) costs no scan.
+    std::unordered_map<std::uint64_t, int> perOwner_;
+    static std::uint64_t key(HandleRegistry::Id id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+    void countOwner(HandleRegistry::Id owner, int delta);
+    bool ownsAny(HandleRegistry::Id owner) const;
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;

@@ -115,3 +115,27 @@ TEST(RoutineTest, WaitUntilAndRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoutineTest, DeactivationStopsRoutinesAfterEarlierOnesEndedEveryWay) {
+    engine::testing::World world;
+    Object& o = world.app().createObject("r");
+    Runner& r = o.addComponent<Runner>();
+    auto quick = [&]() -> Routine { co_return; };
+    r.startRoutine(quick());                      // ends at once
+    RoutineHandle h = r.startRoutine(r.forever());
+    r.stopRoutine(h);                             // stopped by handle
+    r.invoke("A", 0.f, [] {});
+    world.step(2);                                // ran and ended
+    r.invoke("B", 5.f, [] {});
+    r.cancelInvoke("B");                          // cancelled
+    r.startRoutine(r.forever());
+    std::size_t before = r.marks.size();
+    o.setActive(false);
+    world.step(3);
+    EXPECT_EQ(r.marks.size(), before);
+    EXPECT_EQ(world.app().routines().runningCount(), 0u);
+}
+
+}  // namespace
