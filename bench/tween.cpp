@@ -36,7 +36,7 @@ void BM_FloatTweens(benchmark::State& state) {
     }
     perItem(state, n, "per_tween");
 }
-BENCHMARK(BM_FloatTweens)->Arg(500)->Arg(5000);
+BENCHMARK(BM_FloatTweens)->Arg(5000);
 
 // The same tweens bound to objects, so each frame also checks that the target lives.
 void BM_FloatTweensWithTargets(benchmark::State& state) {
@@ -62,7 +62,8 @@ void BM_FloatTweensWithTargets(benchmark::State& state) {
 }
 BENCHMARK(BM_FloatTweensWithTargets)->Arg(5000);
 
-// 2,000 sequences of three appended float tweens, looping without end.
+// 2,000 sequences of three appended float tweens of about half a second each, looping without
+// end: most frames move one tween, every 30th or so hands over to the next step.
 void BM_Sequences(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     engine::testing::World world;
@@ -84,6 +85,6 @@ void BM_Sequences(benchmark::State& state) {
     }
     perItem(state, n, "per_sequence");
 }
-BENCHMARK(BM_Sequences)->Arg(200)->Arg(2000);
+BENCHMARK(BM_Sequences)->Arg(2000);
 
 }  // namespace

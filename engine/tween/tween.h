@@ -38,7 +38,7 @@ class TweenHandleCore {
 public:
     bool isActive() const;   // false once completed, killed or dead with its target
     bool isPlaying() const;  // active and not paused
-    // Seconds since it was created, its delay included (for a sequence, all loops included).
+    // Seconds played since it was created: its delay and its loops so far included.
     float elapsed() const;
     // One loop, without the delay.
     float duration() const;
@@ -87,12 +87,14 @@ protected:
 template <class Self>
 class TweenOptions : public TweenHandleCore {
 public:
-    // Waits this many seconds before starting (inside a sequence it shifts the tween's place).
+    // Waits this many seconds before starting (inside a sequence it shifts the tween's place);
+    // no effect once it has started.
     Self& delay(float seconds) {
         setDelay(seconds);
         return self();
     }
-    // `count` loops in all; -1 loops forever (not inside a sequence).
+    // `count` loops in all; -1 loops forever (not inside a sequence). A sequence plays
+    // Loop::Incremental as Restart.
     Self& loops(int count, Loop type = Loop::Restart) {
         setLoops(count, type);
         return self();
@@ -170,10 +172,11 @@ private:
     void setFrom(const TweenValue& v);
 };
 
-// A timeline of tweens, callbacks and intervals. Steps are placed when the sequence starts (on
-// its first update), so options set on a tween after adding it still count. A tween belongs to
-// at most one sequence and must be added before it starts; nothing can be added to a sequence
-// that has started.
+// A timeline of tweens, callbacks and intervals, played at even speed. Steps are placed when the
+// sequence starts (on its first update), so options set on a tween after adding it count up to
+// then. A tween belongs to at most one sequence and must be added before it has had a frame of
+// its own; nothing can be added to a sequence that has started. Callbacks run when the timeline
+// passes them going forward; a step whose target is destroyed is skipped.
 class Sequence : public detail::TweenOptions<Sequence> {
 public:
     Sequence() = default;
@@ -232,8 +235,9 @@ public:
     Sequence sequence(Object& target);
     Sequence sequence(Component& target);
 
-    // Kill every tween and sequence bound to the target (for an object, also those bound to its
-    // components), optionally completing them first; return how many went.
+    // Kill the tweens and sequences bound to the target (for an object, also those bound to its
+    // components; not the tweens inside a sequence, which go with it), optionally completing
+    // them first; return how many went.
     int kill(Object& target, bool complete = false);
     int kill(Component& target, bool complete = false);
     int killById(std::string_view id, bool complete = false);
@@ -275,7 +279,6 @@ private:
         int capacity = 0;
         int live = 0;
         Hot& h(std::uint32_t i) { return hot[i >> kChunkBits][i & (kChunkSize - 1)]; }
-        const Hot& h(std::uint32_t i) const { return hot[i >> kChunkBits][i & (kChunkSize - 1)]; }
         Cold& c(std::uint32_t i) { return cold[i >> kChunkBits][i & (kChunkSize - 1)]; }
         void reserve(int count);
         std::uint32_t acquire(const char* what);
@@ -314,7 +317,7 @@ private:
     // Brings one step to local time `local`; false if a callback ended the sequence.
     bool evalStep(detail::SequenceHot& s, detail::SequenceStep& step, double local, bool forward,
                   bool callbacks);
-    bool moveSequence(detail::SequenceHot& s, double to, bool callbacks);
+    bool moveSequence(detail::SequenceHot& s, double to);
     void rewindSequence(detail::SequenceHot& s);
     void jumpSequenceToEnd(detail::SequenceHot& s);
     void jumpTweenToEnd(detail::TweenHot& r, std::uint32_t i);

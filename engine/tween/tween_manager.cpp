@@ -29,7 +29,6 @@ std::uint64_t hashId(std::string_view s) {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kTimeEpsilonF = 1e-6f;
 
-
 std::uint32_t nextGen(std::uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 
 // The two curves nearly every tween of the game uses skip the call.
@@ -66,7 +65,7 @@ void resetControl(Control& r, std::uint32_t flags) {
 
 template <class Hot, class Cold>
 void TweenManager::Pool<Hot, Cold>::reserve(int count) {
-    capacity = std::max(count, 1);
+    capacity = std::max(count, live);
     while (slots < static_cast<std::uint32_t>(capacity)) {
         hot.push_back(std::make_unique<Hot[]>(kChunkSize));
         cold.push_back(std::make_unique<Cold[]>(kChunkSize));
@@ -82,7 +81,7 @@ void TweenManager::Pool<Hot, Cold>::reserve(int count) {
 template <class Hot, class Cold>
 std::uint32_t TweenManager::Pool<Hot, Cold>::acquire(const char* what) {
     if (live >= capacity) {
-        const int grown = capacity * 2;
+        const int grown = std::max(capacity * 2, 1);
         logWarning("More than ", capacity, " ", what, " alive at once: capacity raised to ", grown,
                    " (tweens().setCapacity sets it ahead)");
         reserve(grown);
@@ -100,6 +99,11 @@ TweenManager::TweenManager() : registry_(&HandleRegistry::get()) {
 TweenManager::~TweenManager() = default;
 
 void TweenManager::setCapacity(int tweens, int sequences) {
+    if (tweens < 1 || sequences < 1) {
+        logWarning("Tween capacity of ", tweens, " tweens and ", sequences, " sequences is not valid; using at least 1");
+        tweens = std::max(tweens, 1);
+        sequences = std::max(sequences, 1);
+    }
     tweens_.reserve(tweens);
     sequences_.reserve(sequences);
     active_.reserve(static_cast<std::size_t>(tweens_.capacity + sequences_.capacity));
@@ -150,7 +154,6 @@ Sequence TweenManager::makeSequence() {
     s.length = 0.0;
     s.phase = 0.0;
     s.backward = false;
-    s.flags &= ~kQuiet;
     s.steps.clear();
     c.targetObject = {};
     c.id = 0;
@@ -173,19 +176,22 @@ void TweenManager::update(float dt, float realDt) {
     }
     updating_ = true;
     const std::size_t n = active_.size();
+    constexpr std::size_t kAhead = 6;
     std::size_t w = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        // A sequence's running tween is a pointer away from the sequence: ask for its setter's
-        // cache line a few sequences ahead.
-        if (k + 6 < n && (active_[k + 6].slot & kSequenceBit))
-            if (const TweenHot* c = static_cast<const SequenceHot*>(active_[k + 6].record)->sole)
-                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
         const Entry e = active_[k];
         current_ = e;
-        const bool keep =
-            (e.slot & kSequenceBit)
-                ? stepSequence(*static_cast<SequenceHot*>(e.record), e.slot & ~kSequenceBit, e.gen, dt, realDt)
-                : stepTween(*static_cast<TweenHot*>(e.record), e.slot, e.gen, dt, realDt);
+        bool keep;
+        if (e.slot & kSequenceBit) {
+            // A sequence's running tween is a pointer away from it: ask a few sequences ahead for
+            // the cache line of that tween's setter.
+            if (k + kAhead < n && (active_[k + kAhead].slot & kSequenceBit))
+                if (const TweenHot* c = static_cast<const SequenceHot*>(active_[k + kAhead].record)->sole)
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            keep = stepSequence(*static_cast<SequenceHot*>(e.record), e.slot & ~kSequenceBit, e.gen, dt, realDt);
+        } else {
+            keep = stepTween(*static_cast<TweenHot*>(e.record), e.slot, e.gen, dt, realDt);
+        }
         if (keep) active_[w++] = e;
     }
     updating_ = false;
@@ -485,7 +491,7 @@ inline bool TweenManager::evalStep(SequenceHot& s, SequenceStep& step, double lo
     return !(s.flags & kKillPending);
 }
 
-bool TweenManager::moveSequence(SequenceHot& s, double to, bool callbacks) {
+bool TweenManager::moveSequence(SequenceHot& s, double to) {
     SequenceStep* const steps = s.steps.data();
     const std::size_t n = s.steps.size();
     if (!s.backward) {
@@ -515,7 +521,7 @@ bool TweenManager::moveSequence(SequenceHot& s, double to, bool callbacks) {
                 sole = k;
                 until = std::min(until, static_cast<double>(st.start) + st.span);
             }
-            if (!evalStep(s, st, local, true, callbacks)) return false;
+            if (!evalStep(s, st, local, true, true)) return false;
         }
         s.flags &= ~(kQuiet | kQuietFloat);
         if (running <= 1 && n < 0x7fff) {
@@ -545,7 +551,7 @@ bool TweenManager::moveSequence(SequenceHot& s, double to, bool callbacks) {
                 local = 0.0;
                 st.mark = 1;
             }
-            if (!evalStep(s, st, local, false, callbacks)) return false;
+            if (!evalStep(s, st, local, false, true)) return false;
         }
     }
     return true;
@@ -621,7 +627,7 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
             ok = evalStep(s, st, s.phase - st.start, true, true);
         }
     } else if (len <= 0.0) {
-        ok = moveSequence(s, 0.0, true);
+        ok = moveSequence(s, 0.0);
         done = true;
     } else {
         // A frame longer than several loops drops the whole ones in between (an even count, so a
@@ -641,7 +647,7 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
                 done = true;
                 break;
             }
-            ok = moveSequence(s, s.backward ? 0.0 : len, true);
+            ok = moveSequence(s, s.backward ? 0.0 : len);
             if (!ok) break;
             s.phase = std::max(0.0, s.phase - len);
             ++s.loop;
@@ -652,7 +658,7 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
                 rewindSequence(s);
             }
         }
-        if (ok) ok = moveSequence(s, s.backward ? len - s.phase : s.phase, true);
+        if (ok) ok = moveSequence(s, s.backward ? len - s.phase : s.phase);
     }
     if (ok && (s.flags & kHasUpdate)) {
         SequenceCold& c = sequences_.c(i);

@@ -115,7 +115,7 @@ enum TweenFlag : std::uint32_t {
     kTicked = 1 << 15,  // has had a frame
     kOneFloat = 1 << 16,  // a value tween of one float: the per-frame fast path
     kQuiet = 1 << 17,      // a sequence between two changes of its running steps (see SequenceHot)
-    kQuietFloat = 1 << 18,  // ... and the step that runs is a plain float tween, copied below
+    kQuietFloat = 1 << 18,  // ... and the one step that runs is a plain float tween
 };
 
 // The part both tweens and sequences share, read first in every update.
@@ -180,9 +180,9 @@ struct SequenceStep {
 
 struct alignas(64) SequenceHot : Control {
     // With kQuiet, until the timeline reaches `quietUntil` only the tween `sole` runs (or none),
-    // `soleStart` seconds into the timeline. With kQuietFloat that tween is a plain float one
-    // whose ends, easing and speed are copied here: the frames in between read this record and
-    // the tween's setter, nothing else.
+    // from `soleStart` seconds into the timeline. With kQuietFloat that tween is a plain float
+    // one, its easing copied here and its ends and speed beside its setter (TweenHot::to): the
+    // frames in between read this cache line and that one, nothing else.
     float quietUntil = 0.f;
     double phase = 0.0;  // time into the loop under way, negative while the delay runs
     float soleStart = 0.f;  // its step's start plus its delay

@@ -21,15 +21,17 @@ long frame(engine::testing::World& w) { return w.app().time().frameCount; }
 TEST(SequenceTest, AppendedStepsHandTheirLeftoverTimeOn) {
     engine::testing::World world(0.25f);
     float a = 0.f, b = -5.f, c = 0.f;
-    long completedAt = -1;
+    long completedAt = -1, firstDoneAt = -1;
     Sequence seq = tweens().sequence();
-    seq.append(linear(a, 1.f, 0.3f)).append(linear(b, 1.f, 0.3f)).append(linear(c, 1.f, 0.4f));
+    seq.append(linear(a, 1.f, 0.3f).onComplete([&] { firstDoneAt = frame(world); }));
+    seq.append(linear(b, 1.f, 0.3f)).append(linear(c, 1.f, 0.4f));
     seq.onComplete([&] { completedAt = frame(world); });
     world.step();
     EXPECT_NEAR(a, 0.25f / 0.3f, 1e-5f);
     EXPECT_EQ(b, -5.f) << "not reached yet";
     world.step();
     EXPECT_EQ(a, 1.f);
+    EXPECT_EQ(firstDoneAt, 2) << "a step's own completion runs when the timeline passes its end";
     EXPECT_NEAR(b, -5.f + 6.f * (0.2f / 0.3f), 1e-5f) << "0.2 s left over from the first step";
     world.step();
     EXPECT_EQ(b, 1.f);

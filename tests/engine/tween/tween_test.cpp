@@ -68,13 +68,15 @@ TEST(TweenTest, ValueTypesAllArrive) {
 TEST(TweenTest, DelayHoldsTheValueAndTheStartIsReadWhenItEnds) {
     engine::testing::World world(kDt);
     float v = 0.f;
-    floatTween(v, 10.f, 0.5f).delay(0.25f).ease(Ease::Linear);
+    Tween t = floatTween(v, 10.f, 0.5f).delay(0.25f).ease(Ease::Linear);
     world.step(1);
+    EXPECT_FLOAT_EQ(t.elapsed(), 0.125f);
     v = 6.f;  // changed during the delay: the tween starts from here
     world.step(1);
     EXPECT_EQ(v, 6.f) << "the delay's last frame leaves no time over";
     world.step(2);
     EXPECT_NEAR(v, 8.f, 1e-5f);
+    EXPECT_FLOAT_EQ(t.elapsed(), 0.5f) << "the delay counts";
     world.step(2);
     EXPECT_EQ(v, 10.f);
 }
