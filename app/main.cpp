@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/render_demo.h"
 #include "engine/backend/headless/headless_backend.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_text.h"
@@ -148,7 +147,6 @@ int main(int argc, char** argv) {
         std::chrono::system_clock::now().time_since_epoch().count()));
     game::registerGameScenes(app);
     game::createStartupObjects(app);
-    registerRenderDemo(app);
     std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
     if (!app.hasScene(scene)) {
         engine::logError("Unknown scene '", scene, "'");

@@ -6,6 +6,7 @@
 #include "game/scenes/gathering_scene.h"
 #include "game/scenes/hub_scene.h"
 #include "game/scenes/demo_scene.h"
+#include "game/scenes/render_demo_scene.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void registerGameScenes(engine::App& app) {
     registerGatheringScenes(app);
     registerHubScene(app);
     registerDemoScene(app);
+    registerRenderDemo(app);
 }
 
 void createStartupObjects(engine::App& app) {

@@ -1,4 +1,4 @@
-#include "app/render_demo.h"
+#include "game/scenes/render_demo_scene.h"
 
 #include <cmath>
 
