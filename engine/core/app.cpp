@@ -174,21 +174,19 @@ Object& App::createObject(const std::string& name, Object* parent) {
     return s.createObject(name, parent);
 }
 
-Object& App::instantiate(const Prefab& prefab, Object* parent) {
-    suspendAwakening();
-    Object& root = createObject(prefab.name.empty() ? std::string("Object") : prefab.name, parent);
-    if (prefab.build) prefab.build(root);
-    else logWarning("instantiate: template '", prefab.name, "' has no builder");
-    resumeAwakening();
-    return root;
-}
+Object& App::instantiate(const Prefab& prefab, Object* parent) { return instantiateAt(prefab, nullptr, parent); }
 
 Object& App::instantiate(const Prefab& prefab, Vec3 position, Object* parent) {
+    return instantiateAt(prefab, &position, parent);
+}
+
+Object& App::instantiateAt(const Prefab& prefab, const Vec3* position, Object* parent) {
+    // The whole tree is built before any of it wakes, so components find their siblings.
     suspendAwakening();
     Object& root = createObject(prefab.name.empty() ? std::string("Object") : prefab.name, parent);
     if (prefab.build) prefab.build(root);
     else logWarning("instantiate: template '", prefab.name, "' has no builder");
-    root.transform().setPosition(position);
+    if (position) root.transform().setPosition(*position);
     resumeAwakening();
     return root;
 }
@@ -243,7 +241,10 @@ void App::runComponentDestroy(Component& c) {
     if (c.awakened_) c.onDestroy();
     routines_.stopOwnedBy(c.handleId());
     routines_.cancelInvoke(c.handleId(), "");
-    if (c.appIndex_ < components_.size() && components_[c.appIndex_] == &c) components_[c.appIndex_] = nullptr;
+    if (c.appIndex_ < components_.size() && components_[c.appIndex_] == &c) {
+        components_[c.appIndex_] = nullptr;
+        componentsHaveGaps_ = true;
+    }
     c.invalidateHandle();
 }
 
@@ -306,7 +307,8 @@ void App::flushDestroyed() {
         for (std::size_t i = 0; i < objs.size(); ++i)
             if (HandleRegistry::get().resolve(ids[i])) destroyNow(*objs[i]);
     }
-    if (std::find(components_.begin(), components_.end(), nullptr) != components_.end()) {
+    if (componentsHaveGaps_) {
+        componentsHaveGaps_ = false;
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->appIndex_ = i;
     }

@@ -152,6 +152,7 @@ private:
     friend class Transform;
 
     void addService(std::type_index t, std::unique_ptr<Service> s);
+    Object& instantiateAt(const Prefab& prefab, const Vec3* position, Object* parent);
     void processSceneLoads();
     void performLoad(const std::string& name);
     void flushDestroyed();
@@ -178,6 +179,7 @@ private:
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::vector<Component*> components_;  // in wake order; null once destroyed
+    bool componentsHaveGaps_ = false;     // a destroyed component left a null to compact
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Object*> pendingAwake_;

@@ -48,9 +48,7 @@ bool Localization::setSelectedLocale(const std::string& code) {
     std::size_t index = static_cast<std::size_t>(l - locales_.data());
     if (selected_ && *selected_ == index) return true;
     selected_ = index;
-    initialized_ = false;
-    App* app = App::current();
-    initFrame_ = app ? app->time().frameCount + 1 : 0;
+    restartInitialisation();
     remember();
     Locale copy = locales_[index];
     selectedLocaleChanged.raise(copy);
@@ -98,6 +96,10 @@ void Localization::chooseAtLaunch(const std::string& requested, const std::files
     if (!pick && !locales_.empty()) pick = &locales_.front();
     if (!pick) return;
     selected_ = static_cast<std::size_t>(pick - locales_.data());
+    restartInitialisation();
+}
+
+void Localization::restartInitialisation() {
     initialized_ = false;
     App* app = App::current();
     initFrame_ = app ? app->time().frameCount + 1 : 0;

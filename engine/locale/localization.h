@@ -58,6 +58,7 @@ public:
 
 private:
     void remember();
+    void restartInitialisation();
     std::vector<Locale> locales_;
     std::optional<std::size_t> selected_;
     bool initialized_ = false;
