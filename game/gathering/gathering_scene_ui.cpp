@@ -28,7 +28,7 @@ void setShown(const engine::Ref<engine::Object>& o, bool shown) {
 
 void GatheringSceneUI::onCreate() {
     Instance = this;
-    countdownTime_ = static_cast<float>(PlayerData::Get(PlayerStat::RunTime));
+    countdownTime_ = PlayerData::GetFloat(PlayerStat::RunTime);
     engine::logInfo("[AWAKE] RunTime: ", FormatGeneralFloat(countdownTime_));
     engine::logInfo("[AWAKE] Player Gold START: ", general(PlayerData::Get(PlayerStat::Gold)));
     if (countdownText) countdownText->setText(FormatRunTimeLabel(countdownTime_));

@@ -11,10 +11,6 @@
 
 using engine::Vec3;
 
-namespace {
-float statF(PlayerStat s) { return static_cast<float>(PlayerData::Get(s)); }
-}  // namespace
-
 void ZQ_MouseHitAreaController::onCreate() { mainCam_ = engine::Camera::main(); }
 
 engine::Camera* ZQ_MouseHitAreaController::camera() {
@@ -23,7 +19,7 @@ engine::Camera* ZQ_MouseHitAreaController::camera() {
 }
 
 void ZQ_MouseHitAreaController::start() {
-    radius_ = statF(PlayerStat::MouseHitRadius) + statF(PlayerStat::FinishHitRadius);
+    radius_ = PlayerData::GetFloat(PlayerStat::MouseHitRadius) + PlayerData::GetFloat(PlayerStat::FinishHitRadius);
     UpdateSpriteScale();
     if (radiusSprite) defaultScale_ = radiusSprite->transform().localScale();
     if (!switchedOn_) setEnabled(false);
@@ -59,8 +55,8 @@ void ZQ_MouseHitAreaController::update(float dt) {
 }
 
 float ZQ_MouseHitAreaController::GetHitInterval() const {
-    float interval = statF(PlayerStat::MouseHitTimer) + statF(PlayerStat::FinishHitSpeed);
-    if (PlayerData::Get(PlayerStat::RainbowEnable) > 0.0) interval /= std::max(1.f, statF(PlayerStat::RainbowStrength));
+    float interval = PlayerData::GetFloat(PlayerStat::MouseHitTimer) + PlayerData::GetFloat(PlayerStat::FinishHitSpeed);
+    if (PlayerData::Get(PlayerStat::RainbowEnable) > 0.0) interval /= std::max(1.f, PlayerData::GetFloat(PlayerStat::RainbowStrength));
     return interval;
 }
 
@@ -79,7 +75,7 @@ void ZQ_MouseHitAreaController::HitTrees() {
 }
 
 void ZQ_MouseHitAreaController::StartRainbowEffect() {
-    rainbowTimer_ += statF(PlayerStat::RainbowTime);
+    rainbowTimer_ += PlayerData::GetFloat(PlayerStat::RainbowTime);
     PlayerData::Set(PlayerStat::RainbowEnable, 1.0);
     if (auto* animator = getComponent<engine::SpriteAnimator>()) animator->setEnabled(true);
 }
@@ -106,7 +102,7 @@ void ZQ_MouseHitAreaController::TriggerHitPulse() {
 
 engine::Routine ZQ_MouseHitAreaController::HitPulseRoutine() {
     const Vec3 target = defaultScale_ * hitPulseScale;
-    const float speed = 1.f / statF(PlayerStat::MouseHitTimer);
+    const float speed = 1.f / PlayerData::GetFloat(PlayerStat::MouseHitTimer);
     auto approach = [&](Vec3 goal) {
         engine::Transform& t = radiusSprite->transform();
         float fraction = time().deltaTime * speed * hitPulseSpeed;

@@ -35,7 +35,7 @@ void ZQ_SpawnManager::start() {
 }
 
 int ZQ_SpawnManager::ownedCount(const TreePrefabData& data) {
-    const float owned = static_cast<float>(PlayerData::Get(data.treeStat));
+    const float owned = PlayerData::GetFloat(data.treeStat);
     return engine::math::saturateToInt(std::floor(owned));
 }
 

@@ -16,8 +16,6 @@ using engine::Vec3;
 
 namespace {
 
-float statF(PlayerStat s) { return static_cast<float>(PlayerData::Get(s)); }
-
 // The engine draws in 2D, so the left axe is a mirrored sprite; a tilt seen in the mirror turns
 // the other way, which is what a half turn about the vertical axis does to the right axe's tilt.
 float axeTilt(bool left, float degrees) { return left ? -degrees : degrees; }
@@ -28,7 +26,7 @@ void setShown(const engine::Ref<engine::Object>& o, bool shown) {
 
 }  // namespace
 
-float ZQ_TreeChopController::readHealth(PlayerStat stat) { return std::max(1.f, statF(stat)); }
+float ZQ_TreeChopController::readHealth(PlayerStat stat) { return std::max(1.f, PlayerData::GetFloat(stat)); }
 
 int ZQ_TreeChopController::activeDamageTextCount() {
     std::erase_if(activeDamageTexts_, [](const engine::Ref<engine::Object>& r) { return !r; });
@@ -45,7 +43,7 @@ void ZQ_TreeChopController::onCreate() {
     ShowHealthyLook();
     if (!axeSprites.empty()) {
         const int last = static_cast<int>(axeSprites.size()) - 1;
-        const int i = std::clamp(engine::math::saturateToInt(std::floor(statF(PlayerStat::AxeIndex))), 0, last);
+        const int i = std::clamp(engine::math::saturateToInt(std::floor(PlayerData::GetFloat(PlayerStat::AxeIndex))), 0, last);
         if (axeLeftSpriteRenderer) axeLeftSpriteRenderer->sprite = axeSprites[i];
         if (axeRightSpriteRenderer) axeRightSpriteRenderer->sprite = axeSprites[i];
     }
@@ -115,7 +113,7 @@ void ZQ_TreeChopController::HitTree(float overrideDamage, HitSource source) {
     // A felled or pooled tree takes no strike: two colliders of one tree in one query, or a kill
     // earlier in the same list, must not fell it (and hand it back) twice.
     if (!standing()) return;
-    if (!(overrideDamage > 0.f)) overrideDamage = statF(PlayerStat::AxeStrength);
+    if (!(overrideDamage > 0.f)) overrideDamage = PlayerData::GetFloat(PlayerStat::AxeStrength);
     if (source == HitSource::AutoMouse && isChopping_)
         ApplyImmediateDamage(overrideDamage, source);
     else
@@ -126,13 +124,13 @@ void ZQ_TreeChopController::HitTree(float overrideDamage, HitSource source) {
 
 ZQ_TreeChopController::HitResult ZQ_TreeChopController::CalculateHitDamage(float baseDamage) {
     float base = baseDamage;
-    if (!(base > 0.f)) base = statF(PlayerStat::AxeStrength);
+    if (!(base > 0.f)) base = PlayerData::GetFloat(PlayerStat::AxeStrength);
     if (!(base > 0.f)) return {0.f, false};
-    float chance = statF(PlayerStat::AxeCriticalChance) + statF(PlayerStat::TotalChance);
-    if (PlayerData::Get(PlayerStat::CloverEnable) != 0.0) chance += statF(PlayerStat::CloverBonusChance);
-    float mult = std::max(1.f, statF(PlayerStat::AxeCriticalDamage));
-    if (statF(PlayerStat::RainbowEnable) > 0.f) {
-        const float r = std::max(1.f, statF(PlayerStat::RainbowStrength));
+    float chance = PlayerData::GetFloat(PlayerStat::AxeCriticalChance) + PlayerData::GetFloat(PlayerStat::TotalChance);
+    if (PlayerData::Get(PlayerStat::CloverEnable) != 0.0) chance += PlayerData::GetFloat(PlayerStat::CloverBonusChance);
+    float mult = std::max(1.f, PlayerData::GetFloat(PlayerStat::AxeCriticalDamage));
+    if (PlayerData::GetFloat(PlayerStat::RainbowEnable) > 0.f) {
+        const float r = std::max(1.f, PlayerData::GetFloat(PlayerStat::RainbowStrength));
         base *= r;
         chance *= r;
         mult *= r;
@@ -340,10 +338,10 @@ ZQ_TreeChopController::WoodYield ZQ_TreeChopController::SplitWood(int totalUnits
 
 void ZQ_TreeChopController::SpawnWood(HitSource source) {
     if (!woodPrefab) return;
-    const int base = engine::math::saturateToInt(std::floor(statF(WoodDropCount)));
+    const int base = engine::math::saturateToInt(std::floor(PlayerData::GetFloat(WoodDropCount)));
     if (base < 1) return;
-    const float chance = std::clamp(statF(ExtraWoodChance), 0.f, 100.f);
-    const int extra = engine::math::saturateToInt(std::floor(statF(ExtraWoodAmount)));
+    const float chance = std::clamp(PlayerData::GetFloat(ExtraWoodChance), 0.f, 100.f);
+    const int extra = engine::math::saturateToInt(std::floor(PlayerData::GetFloat(ExtraWoodAmount)));
     int total = base;
     if (extra >= 1 && engine::Random::shared().range(0.f, 100.f) < chance)
         total = engine::math::saturateToInt(static_cast<double>(base) + extra);

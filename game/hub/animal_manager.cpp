@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player_data/number_formatter.h"
+#include "game/hub/progress_bar_type.h"
 #include "game/player_data/player_data.h"
 
 using namespace engine;
@@ -122,7 +123,7 @@ void AnimalManager::ProduceProduct() {
     product.transform().setLocalScale({0.f, 0.f, 0.f});
 
     Random& random = Random::shared();
-    const int island = math::roundToInt(static_cast<float>(PlayerData::Get(PlayerStat::IslandIndex)));
+    const int island = IslandInView();
     const bool skillTreeOpen = app().find("SkillCanvas") != nullptr;  // found only when active
     if (!productFlySounds.empty() && island == requiredIslandIndex && activeSoundCount < maxSimultaneousSounds &&
         !skillTreeOpen) {

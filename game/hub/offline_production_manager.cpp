@@ -67,13 +67,13 @@ void OfflineProductionManager::HandleOfflineProduction() {
         for (const OfflineBarData& bar : bars) {
             const int count = AnimalCountFromStat(PlayerData::Get(bar.animalCountStat));
             if (count <= 0) continue;
-            const float duration = static_cast<float>(PlayerData::Get(bar.durationStat));
+            const float duration = PlayerData::GetFloat(bar.durationStat);
             if (!(duration > 0.f) || !std::isfinite(duration)) continue;
             const double cycles = std::floor(elapsed / duration);
             if (cycles < 1.0) continue;
             PlayerData::Add(bar.productStat, count * cycles);
             if (Label* text = bar.textUI.get()) {
-                const double shown = math::roundHalfEven(static_cast<float>(PlayerData::Get(bar.productStat)));
+                const double shown = math::roundHalfEven(PlayerData::GetFloat(bar.productStat));
                 char buffer[64];
                 std::snprintf(buffer, sizeof buffer, "%.0f", shown);
                 text->setText(buffer);

@@ -49,6 +49,10 @@ constexpr ChestStats GetChestStats(ProgressBarType type) {
     return {ChickenChestCount, ChickenChestEggCount, {3.f, 6.f, 9.f}};
 }
 
+// The island in view: IslandIndex in single precision, rounded to the nearest whole number with
+// halves to the even one (the production bars' upgrade buttons round it down instead).
+int IslandInView();
+
 // More animals of one kind than this is a corrupt count, not a farm: placing a billion animals
 // would freeze the hub. Both the live farm and the catch-up production read counts through
 // this, so they always agree on how many animals produce.

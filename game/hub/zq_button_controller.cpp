@@ -4,7 +4,7 @@
 
 void ZQ_ButtonController::UpdateButtons() {
     for (const StatButtonPair& pair : statButtons) {
-        const bool shown = static_cast<float>(PlayerData::Get(pair.stat)) > 0.f;
+        const bool shown = PlayerData::GetFloat(pair.stat) > 0.f;
         for (const engine::Ref<engine::Object>& b : pair.buttons)
             if (engine::Object* o = b.get()) o->setActive(shown);
     }

@@ -18,10 +18,10 @@ using namespace engine;
 AudioSource* ZQ_HoldButton::holdSource() const { return loop_.get(); }
 
 void ZQ_HoldButton::update(float dt) {
-    const float hold = static_cast<float>(PlayerData::Get(holdDurationStat));
+    const float hold = PlayerData::GetFloat(holdDurationStat);
     if (!(hold > 0.f)) return;  // no hold duration (NaN included): no fill, no reward
-    const float autoFill = static_cast<float>(PlayerData::Get(autoFillDurationStat));
-    const float count = static_cast<float>(PlayerData::Get(rewardMultiplierStat));
+    const float autoFill = PlayerData::GetFloat(autoFillDurationStat);
+    const float count = PlayerData::GetFloat(rewardMultiplierStat);
     const bool autoFills = autoFill > 0.f;
     if (!autoFills && !isHolding_) {
         if (currentTime_ > 0.f) reset();
@@ -72,7 +72,7 @@ void ZQ_HoldButton::onDisable() {
 }
 
 void ZQ_HoldButton::completeHold() {
-    const float count = static_cast<float>(PlayerData::Get(rewardMultiplierStat));
+    const float count = PlayerData::GetFloat(rewardMultiplierStat);
     if (!(count > 0.f)) {
         setCountTextToZero();
     } else {

@@ -89,7 +89,7 @@ void ZQ_ProgressManager::TrySpawn(ProgressBarType type) {
     placeAnimal(i);
     refreshBuyButton(bar);
 
-    const float c = static_cast<float>(PlayerData::Get(countStat));
+    const float c = PlayerData::GetFloat(countStat);
     const ChestStats chest = GetChestStats(type);
     const float m = c < 5.f ? chest.multipliers[0] : c < 10.f ? chest.multipliers[1] : chest.multipliers[2];
     PlayerData::Set(chest.count, 1);
@@ -147,7 +147,7 @@ void ZQ_ProgressManager::startFill(std::size_t record) {
     }
     showBar(bar, true);
     if (!fill) return;  // nothing to fill (logged at start-up)
-    const float duration = static_cast<float>(PlayerData::Get(bar.durationStat));
+    const float duration = PlayerData::GetFloat(bar.durationStat);
     if (usableDuration(bar, duration)) fillTo(record, duration);
 }
 
@@ -181,7 +181,7 @@ void ZQ_ProgressManager::onStatChanged(PlayerStat stat) {
         }
         // The rest of the fill at the new rate; an unchanged duration keeps the same rate.
         const float done = fill->fillAmount;
-        const float duration = static_cast<float>(PlayerData::Get(stat));
+        const float duration = PlayerData::GetFloat(stat);
         bar.fillTween.kill();
         if (usableDuration(bar, duration)) fillTo(i, (1.f - done) * duration);
     }
@@ -213,7 +213,7 @@ void ZQ_ProgressManager::refreshUpgradeButton(ProgressBarData& bar) {
     // A pop-in cut short would leave the button small; it takes its full size instead.
     const bool wasPopping = tweens().kill(*up) > 0;
     if (bar.animals.empty()) {
-        const float island = std::floor(static_cast<float>(PlayerData::Get(PlayerStat::IslandIndex)));
+        const float island = std::floor(PlayerData::GetFloat(PlayerStat::IslandIndex));
         if (static_cast<float>(bar.requiredIslandIndex) != island) {
             up->setActive(false);
         } else if (!up->activeSelf()) {

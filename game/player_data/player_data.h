@@ -25,6 +25,8 @@ public:
 
     // 0 for a statistic never set; reading never inserts.
     static double Get(PlayerStat stat);
+    // The statistic narrowed to single precision, as the readers that compare or round floats take it.
+    static float GetFloat(PlayerStat stat) { return static_cast<float>(Get(stat)); }
     // Stores, saves, then raises OnStatChanged, even when the value is unchanged.
     static void Set(PlayerStat stat, double value);
     // An absent statistic counts from 0; nothing clamps the result.

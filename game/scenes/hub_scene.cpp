@@ -567,8 +567,7 @@ void buildHubScene(engine::Scene& scene) {
         hub.treeLevels.push_back({level.unlockStat, level.name});
 
     // The island in view; the island navigation takes this over once the player can travel.
-    const int inView = std::clamp(
-        engine::math::roundToInt(static_cast<float>(PlayerData::Get(PlayerStat::IslandIndex))), 0, kIslands - 1);
+    const int inView = std::clamp(IslandInView(), 0, kIslands - 1);
     const std::array<Object*, kIslands> spawns = buildWorld(scene, root, inView);
 
     const Reader text = root.child("text");
