@@ -130,16 +130,21 @@ std::string readText(const std::string& key, const char* what) {
     return {};
 }
 
-void saveText(const std::string& key) {
+// Writes the text into the store without saving it yet.
+bool writeText(const std::string& key) {
     if (!gStore) {
         if (!gWarnedNoStore) {
             engine::logWarning("PlayerData: no settings store bound; progress is kept in memory only");
             gWarnedNoStore = true;
         }
-        return;
+        return false;
     }
     gStore->setString(key, gText);
-    gStore->save();
+    return true;
+}
+
+void saveText(const std::string& key) {
+    if (writeText(key)) gStore->save();
 }
 
 void ensureStats() {
@@ -166,7 +171,7 @@ void ensureStats() {
     });
 }
 
-void saveStats() {
+void buildStatsText() {
     // Sized once and filled by copies: the text is rebuilt on every change.
     std::size_t size = gStats.order.empty() ? 0 : gStats.order.size() * 2 - 1;  // ":" and "|"
     for (const PlayerStat stat : gStats.order) size += PlayerStatName(stat).size() + gStats.slot(stat).length;
@@ -180,6 +185,10 @@ void saveStats() {
         *out++ = ':';
         out = std::copy(s.text, s.text + s.length, out);
     }
+}
+
+void saveStats() {
+    buildStatsText();
     saveText(kStatsKey);
 }
 
@@ -206,7 +215,7 @@ void ensureSkills() {
     });
 }
 
-void saveSkills() {
+void buildSkillsText() {
     gText.clear();
     char buf[16];
     bool first = true;
@@ -217,7 +226,18 @@ void saveSkills() {
         gText += ':';
         gText.append(buf, std::to_chars(buf, buf + sizeof buf, level).ptr);
     }
+}
+
+void saveSkills() {
+    buildSkillsText();
     saveText(kSkillsKey);
+}
+
+bool validSkillId(std::string_view skillId, int level) {
+    if (skillId.find_first_of(":|") == std::string_view::npos) return true;
+    engine::logError("PlayerData: skill id ", shown(skillId),
+                     " contains ':' or '|', which the saved skills text cannot hold; level ", level, " not stored");
+    return false;
 }
 
 }  // namespace
@@ -263,15 +283,31 @@ int PlayerData::GetSkillLevel(std::string_view skillId) {
 }
 
 void PlayerData::SetSkillLevel(std::string_view skillId, int level) {
-    if (skillId.find_first_of(":|") != std::string_view::npos) {
-        engine::logError("PlayerData: skill id ", shown(skillId),
-                         " contains ':' or '|', which the saved skills text cannot hold; level ", level,
-                         " not stored");
-        return;
-    }
+    if (!validSkillId(skillId, level)) return;
     ensureSkills();
     gSkills.put(skillId, level);
     saveSkills();
+}
+
+void PlayerData::SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills) {
+    for (const SkillChange& c : skills) {
+        if (!validSkillId(c.id, c.level)) return;  // nothing of a purchase is stored unless all of it can be
+    }
+    ensureStats();
+    for (const StatChange& c : stats) gStats.put(c.stat, c.value);
+    bool written = true;
+    if (stats.size() > 0) {
+        buildStatsText();
+        written = writeText(kStatsKey);
+    }
+    if (skills.size() > 0) {
+        ensureSkills();
+        for (const SkillChange& c : skills) gSkills.put(c.id, c.level);
+        buildSkillsText();
+        written = writeText(kSkillsKey) && written;
+    }
+    if (written) gStore->save();
+    for (const StatChange& c : stats) OnStatChanged.raise(c.stat);
 }
 
 void PlayerData::ResetAllPlayerData() {

@@ -3,6 +3,7 @@
 // mirrored as two texts in the settings store. Every change rewrites its text and saves the
 // store at once, so a killed application loses nothing; statistic changes are announced after
 // the save through OnStatChanged. Main thread only.
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/core/event.h"
@@ -37,6 +38,19 @@ public:
     static int GetSkillLevel(std::string_view skillId);
     // No event. An identifier holding ":" or "|" would not survive a reload: refused and logged.
     static void SetSkillLevel(std::string_view skillId, int level);
+
+    // One purchase, one save: every statistic (set, not added) and skill level below reaches the
+    // store in a single write, so a kill keeps all of it or none. OnStatChanged follows for each
+    // statistic in the order given, once the save is done.
+    struct StatChange {
+        PlayerStat stat;
+        double value;
+    };
+    struct SkillChange {
+        std::string_view id;
+        int level;
+    };
+    static void SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills = {});
 
     // Deletes every key of the settings store (other features' keys too), saves it and drops
     // both tables, so every statistic reads 0 until InitializeDefaults runs again. Handlers stay.

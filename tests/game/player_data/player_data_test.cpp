@@ -296,3 +296,36 @@ TEST_F(PlayerDataTest, WithoutAStoreProgressStaysInMemoryWithOneWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerDataTest, SetManySavesEverythingBeforeTheFirstNotification) {
+    PlayerData::InitializeDefaults();
+    std::vector<std::string> seenOnDisk;
+    std::vector<PlayerStat> order;
+    auto sub = PlayerData::OnStatChanged.subscribe([&](PlayerStat s) {
+        order.push_back(s);
+        seenOnDisk.push_back(onDisk(PlayerData::STATS_KEY) + "#" + onDisk(PlayerData::SKILLS_KEY));
+    });
+    PlayerData::SetMany({{PlayerStat::Gold, 40}, {PlayerStat::Tree, 6}}, {{"woodcutter", 1}});
+    EXPECT_EQ(order, (std::vector<PlayerStat>{PlayerStat::Gold, PlayerStat::Tree}));
+    ASSERT_EQ(seenOnDisk.size(), 2u);
+    // The first handler already finds the whole purchase saved.
+    EXPECT_NE(seenOnDisk[0].find("Gold:40"), std::string::npos);
+    EXPECT_NE(seenOnDisk[0].find("Tree:6"), std::string::npos);
+    EXPECT_NE(seenOnDisk[0].find("woodcutter:1"), std::string::npos);
+
+    restart();
+    PlayerData::BindStore(store_.get());
+    EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 40);
+    EXPECT_EQ(PlayerData::GetSkillLevel("woodcutter"), 1);
+}
+
+TEST_F(PlayerDataTest, SetManyWithABadSkillIdStoresNothing) {
+    PlayerData::InitializeDefaults();
+    PlayerData::SetMany({{PlayerStat::Gold, 40}}, {{"bad:id", 1}});
+    EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 0);
+    EXPECT_EQ(log_->count(LogLevel::Error), 1);
+}
+
+}  // namespace
