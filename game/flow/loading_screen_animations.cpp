@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/app.h"
+#include "engine/locale/localized_text.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "game/flow/loading_screen_controller.h"
@@ -42,6 +43,9 @@ void LoadingScreenController::CreateEmbossText() {
     text.setOverflow(source.overflow());
     text.setRichText(source.richText());
     text.setText(source.text());
+    // A text by key keeps its key, so the copy follows a language change with the text.
+    if (auto* key = source.getComponent<engine::LocalizedText>(); key && !key->key().empty())
+        engine::setLocalizedText(text, key->key(), key->args());
     text.setColor(embossColor);
     text.raycastTarget = false;
     copy.transform().setAsFirstSibling();

@@ -5,6 +5,8 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/locale/localization.h"
+#include "engine/locale/localized_text.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
@@ -31,6 +33,16 @@ void setShown(const engine::Ref<C>& c, bool on) {
 }
 
 }  // namespace
+
+void LoadingScreenController::ShowText(engine::Label& label, const std::string& text) {
+    // Content names strings keys, which follow the language; a plain text is shown as it is.
+    if (app().service<engine::Localization>().texts(text)) {
+        engine::setLocalizedText(label, text);
+        return;
+    }
+    if (auto* localized = label.getComponent<engine::LocalizedText>()) localized->setKey("");
+    label.setText(text);
+}
 
 void LoadingScreenController::onCreate() {
     if (Instance && Instance.get() != this) {
@@ -59,7 +71,7 @@ void LoadingScreenController::start() {
     if (loadingText) CreateEmbossText();
     if (axeImage) axeStartPos_ = axeImage->anchoredPosition();
     if (engine::Label* hub = hubLoadingText.get()) {
-        hub->setText(hubText);
+        ShowText(*hub, hubText);
         hub->object().setActive(false);
     }
     for (auto& o : hubImages) setShown(o, false);
@@ -176,7 +188,7 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
     std::vector<Object*> popupList;
     if (isHub && openAbilityPanelAfterHub) {
         if (engine::Label* text = hubLoadingText.get()) {
-            text->setText(abilityText);
+            ShowText(*text, abilityText);
             popupList.push_back(&text->object());
         }
         for (auto& o : AbilityImages)
@@ -195,7 +207,7 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
         }
     } else if (isHub) {
         if (engine::Label* text = hubLoadingText.get()) {
-            text->setText(hubText);
+            ShowText(*text, hubText);
             popupList.push_back(&text->object());
         }
         for (auto& o : hubImages)

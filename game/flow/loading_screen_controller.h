@@ -109,6 +109,7 @@ private:
     engine::Routine BackgroundLoad(std::string sceneName, bool& failed);
     engine::Routine WaveText(engine::Ref<engine::Label> text);
     void SetDayText();
+    void ShowText(engine::Label& label, const std::string& text);
     void CreateEmbossText();
     void HideAllPieces();
     void RunStart();

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/loading_screen_controller.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/owned_type_row.h"
 #include "game/gathering/zq_resource_hud_controller.h"
@@ -227,11 +228,11 @@ void buildHud(engine::Scene& scene, const GatheringLevel& level, const Reader& s
                                    texts.text("tryAgain", "Again"), {340, -355}, buttonSize);
     // Every way out of the run ends the day.
     engine::Ref<GatheringSceneUI> r(&run);
-    skills.onClick.subscribe(run, [r, hub] {
-        if (!r) return;
-        r->AddDay();
-        r->LoadScene(hub);
+    // The day first; the button's own handler then takes the player to the hub with the tree open.
+    skills.onClick.subscribe(run, [r] {
+        if (r) r->AddDay();
     });
+    skills.object().addComponent<GoToHubButtonWithAbility>().button = &skills;
     upgrade.onClick.subscribe(run, [r, hub] {
         if (!r) return;
         r->AddDay();
