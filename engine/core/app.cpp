@@ -33,6 +33,7 @@ App::~App() {
     serviceOrder_.clear();
     services_.clear();
     g_current = previous_;
+    Log::get().flush();
 }
 
 void App::addService(std::type_index t, std::unique_ptr<Service> s) {
@@ -400,6 +401,7 @@ void App::forEachObject(const std::function<void(Object&)>& fn) {
 void App::step(float dt, float realDt) {
     if (realDt < 0.f) realDt = dt;
     inFrame_ = true;
+    Log::get().holdLines(true);
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
@@ -437,6 +439,7 @@ void App::step(float dt, float realDt) {
     flushDestroyed();
     input_.endFrame();
     inFrame_ = false;
+    Log::get().holdLines(false);  // the frame's lines reach the log file at its end
 }
 
 void App::startPending() {
