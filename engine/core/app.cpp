@@ -300,6 +300,7 @@ void App::destroyImmediate(Object& o) {
 
 void App::destroyNow(Object& o) {
     o.destroying_ = true;
+    o.transform().markLayoutChanged();
     for (Transform* ch : std::vector<Transform*>(o.transform().children())) destroyNow(ch->object());
     for (auto& c : o.components_) {
         c->destroying_ = true;

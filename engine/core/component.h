@@ -1,5 +1,6 @@
 #pragma once
 // Components: the behaviour attached to objects, called by the engine through their hooks.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && !destroying_; }
     bool destroyed() const { return destroying_; }
+    // A few engine families (the interface's rectangles, graphics, groups and canvases) mark
+    // themselves here, so per-frame walks tell them apart without a dynamic_cast.
+    std::uint8_t family() const { return family_; }
     const std::string& name() const { return object_->name(); }
     const std::string& tag() const { return object_->tag(); }
     bool compareTag(const std::string& t) const { return object_->compareTag(t); }
@@ -75,6 +79,9 @@ public:
     virtual void onScroll(PointerEvent&) {}
     // Override to say the component takes pointer events (the event system asks).
     virtual bool handlesPointerEvents() const { return false; }
+
+protected:
+    std::uint8_t family_ = 0;
 
 private:
     friend class Object;
