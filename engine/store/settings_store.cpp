@@ -270,6 +270,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& err) {
 bool syncPath(const fs::path& p, bool directory) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
     if (fd < 0) {
+        // A reset that deleted the data folder leaves nothing to make durable.
+        if (errno == ENOENT) return true;
         logWarning("Settings sync: cannot open ", p, " (", errorText(errno), ")");
         return false;
     }

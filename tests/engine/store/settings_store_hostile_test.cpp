@@ -139,6 +139,20 @@ TEST_F(HostileStore, AStaleTemporaryFileOfAKilledSaveIsClearedOnOpen) {
     EXPECT_FALSE(fs::exists(folder.path() / "settings.json.tmp-99999-0"));
 }
 
+// A full reset deletes the folder while a sync may still be pending: that is not worth a warning.
+TEST_F(HostileStore, ASyncPendingWhenTheFolderIsDeletedSaysNothing) {
+    const fs::path dir = folder.path() / "data";
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir / "settings.json"));
+    store.setInt("k", 1);
+    ASSERT_TRUE(store.save());
+    store.setInt("k", 2);
+    ASSERT_TRUE(store.save());  // its sync waits for the first one's interval to pass
+    fs::remove_all(dir);
+    store.flushSync();
+    EXPECT_FALSE(log->contains(LogLevel::Warning, "Settings sync")) << log->entries().size();
+}
+
 // The data folder admits one process at a time, and lets the next one in once the first is gone.
 TEST_F(HostileStore, ASecondProcessCannotTakeTheDataFolder) {
     auto tryInChild = [&]() {
