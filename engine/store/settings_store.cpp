@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 
@@ -174,8 +175,11 @@ std::optional<SettingsStore::Value> decodeValue(const json& v, std::string& why)
     return std::nullopt;
 }
 
+// A key for a log line: quoted as JSON, and cut (with its length) so a hostile file cannot flood the log.
 std::string quotedForLog(const std::string& s) {
-    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (s.size() <= kLogTextLimit) return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json(s.substr(0, kLogTextLimit)).dump(-1, ' ', false, json::error_handler_t::replace) + "... (" +
+           std::to_string(s.size()) + " bytes in all)";
 }
 
 // Reads the whole file, up to `limit` bytes. nullopt with err == ENOENT means there is no file;

@@ -8,6 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/math.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/label.h"
@@ -35,7 +36,7 @@ std::optional<double> OfflineProductionManager::ReadStamp(const SettingsStore& s
         const std::string& text = std::get<std::string>(it->second);
         const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), stamp);
         if (err != std::errc() || end != text.data() + text.size()) {
-            logWarning(kStampKey, " holds \"", text.substr(0, 40),
+            logWarning(kStampKey, " holds \"", logText(text),
                        "\", which is not a time; the catch-up starts afresh");
             return std::nullopt;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/store/settings_store.h"
 #include "game/player_data/number_culture.h"
 
@@ -92,11 +93,8 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// A stored text for a log line: quoted, and cut so a corrupt text cannot flood the log.
-std::string shown(std::string_view s) {
-    constexpr std::size_t limit = 40;
-    return '"' + std::string(s.substr(0, limit)) + (s.size() > limit ? "...\"" : "\"");
-}
+// A stored text for a log line: quoted, and cut (with its length) so a corrupt text cannot flood the log.
+std::string shown(std::string_view s) { return '"' + engine::logText(s) + '"'; }
 
 // Calls f for every piece between "|", empty pieces included.
 template <class F>

@@ -54,6 +54,15 @@ TEST_F(HostileStore, RepeatedKeysKeepTheLastAreEachLoggedAndTheFileIsKeptAside) 
     EXPECT_EQ(store_test::readBytes(kept()[0]), bytes);
 }
 
+TEST_F(HostileStore, AHugeBadKeyIsLoggedCutWithItsLength) {
+    const std::string key(300000, 'k');
+    store_test::writeBytes(file(), "{\"" + key + "\":7}");
+    SettingsStore store;
+    ASSERT_TRUE(store.open(file()));
+    for (const auto& e : log->entries()) EXPECT_LT(e.text.size(), 1000u);
+    EXPECT_TRUE(log->contains(LogLevel::Error, "(300000 bytes in all)"));
+}
+
 TEST_F(HostileStore, AFileOverTheSizeLimitIsNotParsedButKeptAside) {
     std::string huge = R"({"k":{"s":")";
     huge.append(SettingsStore::kMaxFileBytes, 'a');

@@ -94,4 +94,13 @@ TEST_F(PlayerDataHostile, AFloodOfBadEntriesIsLoggedWithinABound) {
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "more entries of PLAYER_STATS_V01 were dropped"));
 }
 
+TEST_F(PlayerDataHostile, AHugeBadValueIsLoggedCutWithItsLength) {
+    savedText("Gold:" + std::string(100000, '9') + "x|XP:1", "axe:" + std::string(50000, 'z'));
+    EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 0);
+    EXPECT_EQ(PlayerData::GetSkillLevel("axe"), 0);
+    for (const auto& e : log_->entries()) EXPECT_LT(e.text.size(), 600u) << e.text.substr(0, 80);
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "(100001 bytes in all)"));
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "(50000 bytes in all)"));
+}
+
 }  // namespace
