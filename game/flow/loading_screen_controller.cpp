@@ -57,7 +57,8 @@ void LoadingScreenController::onCreate() {
 }
 
 void LoadingScreenController::start() {
-    if (started_) return;
+    // A copy on its way out takes no part; the loading screen runs its start once, as it persists.
+    if (started_ || Instance.get() != this) return;
     started_ = true;
     if (engine::RectTransform* panel = loadingImage.get()) {
         panel->object().setActive(false);
@@ -163,8 +164,7 @@ std::vector<Object*> LoadingScreenController::GatheringPieces() const {
 
 engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
     const bool isHub = IsHubScene(sceneName);
-    engine::RectTransform* panel = loadingImage.get();
-    if (panel) {
+    if (engine::RectTransform* panel = loadingImage.get()) {
         panel->object().setActive(true);
         panel->setAnchoredPosition({0.f, offScreenTopY_});
     }
@@ -173,28 +173,30 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
     if (engine::Image* tint = loadingImageGraphic.get())
         tint->setColor(isHub ? (openAbilityPanelAfterHub ? AbiltyColor : hubColor) : normalColor);
 
-    if (panel) co_await engine::tween::anchorPosY(*panel, 0.f, moveDuration).ease(engine::Ease::OutCubic);
+    if (engine::RectTransform* panel = loadingImage.get())
+        co_await engine::tween::anchorPosY(*panel, 0.f, moveDuration).ease(engine::Ease::OutCubic);
 
     bool failed = false;
     co_await BackgroundLoad(sceneName, failed);
     if (failed) {
         engine::logWarning("LoadingScreenController: '", sceneName, "' could not be loaded");
-        if (loadingImage) loadingImage->object().setActive(false);
+        setShown(loadingImage, false);
         openAbilityPanelAfterHub = false;
         EndLoad();
         co_return;
     }
 
-    std::vector<Object*> popupList;
+    // Held by handle across the frames of the load; a piece that goes away is skipped.
+    std::vector<engine::Ref<Object>> popupList;
     if (isHub && openAbilityPanelAfterHub) {
         if (engine::Label* text = hubLoadingText.get()) {
             ShowText(*text, abilityText);
-            popupList.push_back(&text->object());
+            popupList.emplace_back(&text->object());
         }
         for (auto& o : AbilityImages)
-            if (o) popupList.push_back(o.get());
+            if (o) popupList.push_back(o);
         co_await engine::wait(kSkillCanvasDelay);
-        Object* skillCanvas = nullptr;
+        engine::Ref<Object> skillCanvas;
         for (Object* root : app().activeScene().rootObjects())
             if (root->name() == kSkillCanvas) {
                 skillCanvas = root;
@@ -208,15 +210,21 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
     } else if (isHub) {
         if (engine::Label* text = hubLoadingText.get()) {
             ShowText(*text, hubText);
-            popupList.push_back(&text->object());
+            popupList.emplace_back(&text->object());
         }
         for (auto& o : hubImages)
-            if (o) popupList.push_back(o.get());
+            if (o) popupList.push_back(o);
     } else {
-        popupList = GatheringPieces();
+        for (Object* o : GatheringPieces()) popupList.emplace_back(o);
     }
+    auto living = [&popupList] {
+        std::vector<Object*> out;
+        for (auto& o : popupList)
+            if (Object* p = o.get()) out.push_back(p);
+        return out;
+    };
 
-    if (!popupList.empty()) co_await PopIn(popupList);
+    if (!living().empty()) co_await PopIn(living());
     if (!isHub) {
         StartWave();
         StartAxeTreeAnimation();
@@ -225,8 +233,9 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
 
     engine::Sequence out = engine::tweens().sequence(object());
     out.realTime();
-    if (panel) out.insert(0.f, engine::tween::anchorPosY(*panel, offScreenBottomY_, moveDuration).ease(engine::Ease::InCubic));
-    for (Object* piece : popupList) {
+    if (engine::RectTransform* panel = loadingImage.get())
+        out.insert(0.f, engine::tween::anchorPosY(*panel, offScreenBottomY_, moveDuration).ease(engine::Ease::InCubic));
+    for (Object* piece : living()) {
         auto it = recordedY_.find(piece);
         auto* rect = piece->getComponent<engine::RectTransform>();
         if (it == recordedY_.end() || !rect) continue;
@@ -234,15 +243,15 @@ engine::Routine LoadingScreenController::LoadRoutine(std::string sceneName) {
     }
     co_await out;
 
-    for (Object* piece : popupList) {
+    for (Object* piece : living()) {
         auto it = recordedY_.find(piece);
         auto* rect = piece->getComponent<engine::RectTransform>();
         if (it != recordedY_.end() && rect) rect->setAnchoredPosition({rect->anchoredPosition().x, it->second});
     }
     StopWave();
     if (!isHub) StopAxeTreeAnimation();
-    if (panel) panel->object().setActive(false);
-    for (Object* piece : popupList) piece->setActive(false);
+    setShown(loadingImage, false);
+    for (Object* piece : living()) piece->setActive(false);
 
     if (!isHub) ShowStartScreen([this] { RunStart(); });
     openAbilityPanelAfterHub = false;
