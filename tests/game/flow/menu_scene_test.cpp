@@ -1,6 +1,7 @@
 // The real main menu and the hub's Escape panel, built from content: what each button does.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/testing/world.h"
 #include "engine/ui/input_field.h"
@@ -59,7 +60,12 @@ TEST_F(MenuScene, TheLinksOpenTheirAddressesAndQuitQuits) {
             opened.push_back(url);
             return true;
         };
+    engine::AudioSource* sfx = named("Canvas")->getComponent<engine::AudioSource>();
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(sfx->outputGroup(), engine::AudioGroup::SFX);
+    EXPECT_FALSE(sfx->isPlaying());
     press("Website");
+    EXPECT_TRUE(sfx->isPlaying()) << "hover and click";
     press("Privacy");
     EXPECT_EQ(opened, (std::vector<std::string>{"https://timberfarm.example/", "https://timberfarm.example/privacy"}));
     EXPECT_EQ(named("Developer"), nullptr) << "no developer panel without --dev";
