@@ -34,6 +34,7 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     bool dev = false;
+    bool sizeGiven = false;
     int width = 1280, height = 720;
 };
 
@@ -46,8 +47,8 @@ void printHelp() {
                  "  --headless           run without a window\n"
                  "  --frames N           stop after N frames\n"
                  "  --screenshot FILE    write a PNG of the last frame (with --frames)\n"
-                 "  --size WxH           window size (default 1280x720)\n"
-                 "  --fullscreen         start full screen\n"
+                 "  --size WxH           window size (default: as last run, else 1280x720)\n"
+                 "  --fullscreen         start full screen (default: as last run)\n"
                  "  --dev                show the developer panel in the main menu\n";
 }
 
@@ -81,6 +82,7 @@ bool parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--size") {
             if (!value(v)) return false;
+            o.sizeGiven = true;
             if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200) {
                 std::cerr << "timberfarm: --size takes WIDTHxHEIGHT, e.g. 1920x1080\n";
                 return false;
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     cfg.width = opt.width;
     cfg.height = opt.height;
     cfg.fullscreen = opt.fullscreen;
+    cfg.restoreScreenMode = !opt.sizeGiven && !opt.fullscreen;
     std::unique_ptr<engine::Backend> backend;
     if (opt.headless) backend = std::make_unique<engine::HeadlessBackend>();
     else backend = std::make_unique<engine::SdlBackend>();

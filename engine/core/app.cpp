@@ -475,6 +475,7 @@ void App::startPending() {
 }
 
 void App::notifyPause(bool paused) {
+    for (Service* s : serviceOrder_) s->onApplicationPause(*this, paused);
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
 }

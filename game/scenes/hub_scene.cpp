@@ -51,6 +51,7 @@
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
+#include "game/scenes/settings_screens.h"
 
 namespace game {
 
@@ -410,6 +411,7 @@ void buildHubScene(engine::Scene& scene) {
 
     buildPanel(parts, root, kinds);
     buildHubEscapePanel(scene);
+    buildHubMusic(scene);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }

@@ -63,6 +63,7 @@ TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
     world.step();
     ASSERT_EQ(scene(), "MainMenu");
     ASSERT_TRUE(world.runUntil([&] { return wipeClear(); }, 120)) << "the wipe uncovers the menu";
+    press("OK");  // the first start asks for a screen size
 
     press("Play");
     ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene" && wipeClear(); }, 300));
@@ -114,7 +115,9 @@ TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->key(), "flow.toSkillTree");
     for (Object* root : app().activeScene().rootObjects())
-        if (root->name() == "SkillCanvas") EXPECT_TRUE(root->activeSelf()) << "the tree is open";
+        if (root->name() == "SkillCanvas") {
+            EXPECT_TRUE(root->activeSelf()) << "the tree is open";
+        }
     ASSERT_TRUE(world.runUntil([&] { return !loading->isLoading(); }, 300));
     EXPECT_FALSE(loading->openAbilityPanelAfterHub);
 
