@@ -26,4 +26,6 @@ void createStartupObjects(engine::App& app) {
 
 std::string startSceneName() { return "HUBScene"; }
 
+bool isCheckScene(const std::string& name) { return name == "Demo" || name == "RenderDemo"; }
+
 }  // namespace game
