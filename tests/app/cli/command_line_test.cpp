@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,12 @@ pid_t start(const std::vector<std::string>& args, const fs::path& errFile) {
     if (pid == 0) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A windowed run loads the graphics driver, whose own leaks a sanitizer build would
+        // report (see the README's developer notes); headless runs keep leak detection.
+        if (std::find(args.begin(), args.end(), "--headless") == args.end()) {
+            const char* old = std::getenv("ASAN_OPTIONS");
+            ::setenv("ASAN_OPTIONS", ((old ? std::string(old) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+        }
         if (!std::freopen(errFile.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
         std::vector<char*> argv;
         std::string bin = TF_GAME_BINARY;
@@ -53,11 +60,17 @@ pid_t start(const std::vector<std::string>& args, const fs::path& errFile) {
     return pid;
 }
 
-// Exit code, or 128 + the signal that ended it.
+// Exit code, or 128 + the signal that ended it; a game still running after a minute is killed
+// and reads as -1 (a refused option must not start the game at all).
 int wait(pid_t pid) {
     int status = 0;
+    for (int i = 0; i < 6000; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return -1;
 }
 
 struct Outcome {
