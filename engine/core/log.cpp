@@ -57,7 +57,9 @@ public:
         // Blocks end at line ends, so a move to ".1" never cuts a line in two.
         if (used_.load(std::memory_order_relaxed) + n > sizeof(buffer_)) flushLocked();
         if (n > sizeof(buffer_)) {
-            std::string line = std::string("[") + name + "] " + e.text + "\n";
+            std::string line;
+            line.reserve(n);
+            line.append("[").append(name).append("] ").append(e.text).append("\n");
             writeBlock(line.data(), line.size());
         } else {
             append("[", 1);
