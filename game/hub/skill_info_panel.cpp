@@ -1,5 +1,6 @@
 #include "game/hub/skill_info_panel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,15 +28,45 @@ void SkillInfoPanel::update(float) {
 
 std::string SkillInfoPanel::FormatValue(double value) {
     if (!std::isfinite(value)) return NumberCulture::Current().formatGeneral(value);
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
-    std::string out(buf, res.ptr);
-    // "0.##": the decimals that are not zero, and the point only when one is left.
-    while (!out.empty() && out.back() == '0') out.pop_back();
-    if (!out.empty() && out.back() == '.') out.pop_back();
-    if (out == "-0") out = "0";
-    for (char& c : out)
-        if (c == '.') c = NumberCulture::Current().decimalSeparator();
+    // Like a "0.##" pattern: the value's first 15 significant digits, rounded half away from
+    // zero at the second decimal, without trailing zeros and without grouping.
+    char buf[64];
+    const double magnitude = std::fabs(value);
+    const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr;
+    std::string digits;
+    const char* p = buf;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+    int exponent = 0;
+    if (p != end) std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    // digits[i] stands for 10^(exponent - i); keep those down to 10^-2.
+    const int keep = exponent + 3;
+    std::string kept;  // the kept digits, the last one for 10^-2
+    if (keep <= 0) {
+        kept = (keep == 0 && digits[0] >= '5') ? "1" : "0";
+    } else {
+        kept = digits.substr(0, std::min<std::size_t>(digits.size(), static_cast<std::size_t>(keep)));
+        if (kept.size() < static_cast<std::size_t>(keep)) kept.append(static_cast<std::size_t>(keep) - kept.size(), '0');
+        if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5') {
+            int i = static_cast<int>(kept.size()) - 1;
+            for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+            if (i >= 0) ++kept[static_cast<std::size_t>(i)];
+            else kept.insert(kept.begin(), '1');
+        }
+    }
+    if (kept.size() < 3) kept.insert(0, 3 - kept.size(), '0');
+    std::string whole = kept.substr(0, kept.size() - 2);
+    std::string decimals = kept.substr(kept.size() - 2);
+    const std::size_t nonZero = whole.find_first_not_of('0');
+    whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    std::string out;
+    if (value < 0 && (whole != "0" || !decimals.empty())) out += '-';
+    out += whole;
+    if (!decimals.empty()) {
+        out += NumberCulture::Current().decimalSeparator();
+        out += decimals;
+    }
     return out;
 }
 

@@ -116,7 +116,11 @@ protected:
         if (!panel_) {
             engine::Object& o = rect("InfoPanel", {}, {400, 300}).object();
             auto& p = o.addComponent<SkillInfoPanel>();
-            auto text = [&](const char* name) { return &label(name); };
+            auto text = [&](const char* name) {
+                auto& l = rect(name, {}, {380, 60}, &o).object().addComponent<engine::Label>();
+                l.raycastTarget = false;
+                return &l;
+            };
             p.titleText = text("Title");
             p.descriptionText = text("Description");
             p.costText = text("Cost");
