@@ -74,7 +74,11 @@ void SkillInfoPanel::Show(const std::string& title, const std::string& descripti
                           const std::string& levelTextValue, double oldValue, double newValue) {
     const std::string oldText = FormatValue(oldValue);
     if (engine::Label* l = titleText.get()) l->setText(title);
-    if (engine::Label* l = levelText.get()) l->setText(levelPrefix + levelTextValue);
+    if (engine::Label* l = levelText.get()) {
+        std::string line = levelLine;
+        if (const auto at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, levelTextValue);
+        l->setText(line);
+    }
     if (isMaxLevel) {
         if (engine::Label* l = descriptionText.get()) l->setText(description + " : " + oldText);
         if (engine::Label* l = costText.get()) l->setText(kMaxText);

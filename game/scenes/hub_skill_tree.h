@@ -10,8 +10,9 @@
 #include "game/scenes/content.h"
 
 namespace engine {
+class Object;
 class Scene;
-}
+}  // namespace engine
 class HubSceneUI;
 
 namespace game {
@@ -39,7 +40,8 @@ struct SkillTreeData {
 SkillTreeData readSkillTree(const content::Reader& root);
 
 // Builds the root object "SkillCanvas" (hidden) with its nodes, info panel, Gold counter and
-// close button, and the hub's Skills button that opens it; fills hub.SkillGoldText.
-void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub);
+// close button, and the Skills button ("SkillTreeButton") that opens it on the hub's canvas;
+// fills hub.SkillGoldText.
+void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, engine::Object& hubCanvas);
 
 }  // namespace game
