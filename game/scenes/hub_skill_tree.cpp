@@ -4,8 +4,11 @@
 //                      content may be panned) and the trees of the builder: "tree" (the surface that
 //                      pans, with "Content/Bars", "Content/Nodes" and "Content/InfoPanel"), "top" (title,
 //                      Gold counter, close button), "node" and "bar" (one per node and per requirement,
-//                      with ${id} and ${icon}), "button" (the hub's Skills button) and the "sprites" of a
-//                      maxed node; "texts" names the strings.json keys of the composed texts.
+//                      with ${id} and ${icon}), "button" (the hub's Skills button), the "sprites" of a
+//                      maxed node and the nodes' "disabledTint"; "texts" names the strings.json keys of
+//                      the composed texts, "sounds" the click and hover clips, "panelOffset" where the
+//                      info panel sits from the pointer.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -126,6 +129,7 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
     auto& sprites = app.service<engine::SpriteCache>();
     const Reader looks = screen.child("sprites");
     const engine::SpritePtr maxFrame = sprites.get(looks.text("max", "skill_frame_max"));
+    const engine::Color disabledTint = screen.color("disabledTint", engine::ColorBlock{}.disabledColor);
 
     // Nodes first, in content order, so the manager made after them finds their stored levels.
     std::map<std::string, SkillButton*> byId;
@@ -141,6 +145,8 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
         s.statValuesPerLevel = d.increments;
         s.xpCostsPerLevel = d.prices;
         s.button = o->getComponent<engine::Button>();
+        // The node's own looks say affordable, unaffordable or maxed; the button adds no fade.
+        if (engine::Button* b = s.button.get()) b->colors.disabledColor = disabledTint;
         s.infoText = screens::find<engine::Label>(o, "Info");
         s.maxImage = maxFrame;
         s.buttonSoundManager = &clicks;
@@ -163,6 +169,7 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
         for (SkillButton* button = b.button.get(); const std::string& r : dataOf[button]->requirements)
             if (auto it = byId.find(r); it != byId.end()) button->requiredSkills.emplace_back(it->second);
 
+    const Vec2 nodeSize = screen.child("node").vec2("size", {0.f, 0.f});
     // A bar from each required node to the node that needs it, shown once the required one owns
     // a level.
     for (const Built& b : built)
@@ -175,7 +182,9 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
             const Vec2 a = from->place, z = to->place, d = z - a;
             auto& rect = engine::rectTransformOf(*bar);
             rect.setAnchoredPosition((a + z) * 0.5f);
-            rect.setSizeDelta({std::sqrt(d.x * d.x + d.y * d.y), rect.sizeDelta().y});
+            // From frame edge to frame edge, so a faded node does not show the bar through it.
+            const float length = std::sqrt(d.x * d.x + d.y * d.y) - nodeSize.x;
+            rect.setSizeDelta({std::max(length, 0.f), rect.sizeDelta().y});
             bar->transform().setLocalRotationZ(std::atan2(d.y, d.x) * 180.f / engine::kPi);
             it->second->unlockObjects.emplace_back(bar);
         }
