@@ -74,11 +74,14 @@ bool readNode(const Reader& r, Candidate& out) {
 
 SkillTreeData readSkillTree(const Reader& root) {
     std::vector<Candidate> all;
-    std::set<std::string> seen;
+    std::set<std::string> seen, rejected;
     auto take = [&](const std::string& key, bool finish) {
         for (const Reader& r : root.array(key)) {
             Candidate c{{}, r.path(), finish};
-            if (!readNode(r, c)) continue;
+            if (!readNode(r, c)) {
+                rejected.insert(c.data.id);
+                continue;
+            }
             if (!seen.insert(c.data.id).second) {
                 leaveOut(r.path(), "id", "\"" + c.data.id + "\" is already the identifier of an earlier node");
                 continue;
@@ -96,8 +99,10 @@ SkillTreeData readSkillTree(const Reader& root) {
     for (const Candidate& c : all)
         for (std::size_t i = 0; i < c.data.requirements.size(); ++i)
             if (!byId.count(c.data.requirements[i])) {
+                const std::string& r = c.data.requirements[i];
                 leaveOut(c.path, "requires[" + std::to_string(i) + "]",
-                         "no node is called \"" + c.data.requirements[i] + "\"");
+                         rejected.count(r) ? "it requires \"" + r + "\", which is left out"
+                                           : "no node is called \"" + r + "\"");
                 out.insert(c.data.id);
                 break;
             }
