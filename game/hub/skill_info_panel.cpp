@@ -43,7 +43,7 @@ std::string SkillInfoPanel::FormatValue(double value) {
     const int keep = exponent + 3;
     std::string kept;  // the kept digits, the last one for 10^-2
     if (keep <= 0) {
-        kept = (keep == 0 && digits[0] >= '5') ? "1" : "0";
+        kept.push_back(keep == 0 && digits[0] >= '5' ? '1' : '0');
     } else {
         kept = digits.substr(0, std::min<std::size_t>(digits.size(), static_cast<std::size_t>(keep)));
         if (kept.size() < static_cast<std::size_t>(keep)) kept.append(static_cast<std::size_t>(keep) - kept.size(), '0');
@@ -51,10 +51,10 @@ std::string SkillInfoPanel::FormatValue(double value) {
             int i = static_cast<int>(kept.size()) - 1;
             for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
             if (i >= 0) ++kept[static_cast<std::size_t>(i)];
-            else kept.insert(kept.begin(), '1');
+            else kept = "1" + kept;
         }
     }
-    if (kept.size() < 3) kept.insert(0, 3 - kept.size(), '0');
+    if (kept.size() < 3) kept = std::string(3 - kept.size(), '0') + kept;
     std::string whole = kept.substr(0, kept.size() - 2);
     std::string decimals = kept.substr(kept.size() - 2);
     const std::size_t nonZero = whole.find_first_not_of('0');
@@ -75,9 +75,9 @@ void SkillInfoPanel::Show(const std::string& title, const std::string& descripti
     const std::string oldText = FormatValue(oldValue);
     if (engine::Label* l = titleText.get()) l->setText(title);
     if (engine::Label* l = levelText.get()) {
-        std::string line = levelLine;
-        if (const auto at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, levelTextValue);
-        l->setText(line);
+        const auto at = levelLine.find("{0}");
+        l->setText(at == std::string::npos ? levelLine
+                                           : levelLine.substr(0, at) + levelTextValue + levelLine.substr(at + 3));
     }
     if (isMaxLevel) {
         if (engine::Label* l = descriptionText.get()) l->setText(description + " : " + oldText);
