@@ -213,7 +213,8 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
         manager, [&app, &manager, built, panel = engine::Ref<SkillInfoPanel>(info),
                   keys = screen.child("texts").node()](const engine::Locale&) {
             applyTexts(app, readTexts(app, Reader(keys, "skills.json.screen.texts")), built, panel.get());
-            manager.RefreshAll();
+            // A closed tree writes its texts when it next opens.
+            if (manager.isActiveAndEnabled()) manager.RefreshAll();
         });
 
     if (top) {
