@@ -116,3 +116,36 @@ TEST_F(SkillTreeTextsFit, InEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkillTreeTextsFit, AnOpenTreeFollowsTheLanguage) {
+    auto& locale = world.app().service<engine::Localization>();
+    locale.setSelectedLocale("en");
+    world.load("HUBScene");
+    world.step();
+    Object* canvas = nullptr;
+    world.app().forEachObject([&](Object& o) {
+        if (o.name() == "SkillCanvas") canvas = &o;
+    });
+    ASSERT_NE(canvas, nullptr);
+    canvas->setActive(true);
+    world.step();
+    SkillButton* woodcutter = nullptr;
+    for (SkillButton* s : world.app().findObjectsOfType<SkillButton>())
+        if (s->skillId == "woodcutter") woodcutter = s;
+    ASSERT_NE(woodcutter, nullptr);
+    EXPECT_EQ(woodcutter->infoText->text().rfind("Woodcutter\nXP Cost: 10\n", 0), 0u) << woodcutter->infoText->text();
+    locale.setSelectedLocale("de");
+    world.step();
+    EXPECT_EQ(woodcutter->infoText->text().rfind("Holzfäller\nXP-Kosten: 10\nStufe: 0/5\n", 0), 0u)
+        << woodcutter->infoText->text();
+    woodcutter->tooltip()->UpdateInfoTexts();
+    engine::Transform* panel = canvas->transform().find("Tree/Content/InfoPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->find("Description")->object().getComponent<Label>()->text(), "Bäume im Wald : 5 -> 6");
+    EXPECT_EQ(panel->find("Level")->object().getComponent<Label>()->text(), "Stufe: 0/5");
+    EXPECT_EQ(canvas->transform().find("Top/Title")->object().getComponent<Label>()->text(), "Fähigkeiten");
+}
+
+}  // namespace
