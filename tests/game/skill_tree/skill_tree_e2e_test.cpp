@@ -99,14 +99,15 @@ TEST_F(SkillTreeInTheHub, BuyTheWoodcutterThenTheOrchard) {
     EXPECT_FALSE(canvas->activeSelf());
 
     press("Play");
+    // Through the loading screen.
+    ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() == "Level1"; }, 1200));
     world.step(3);
-    ASSERT_EQ(world.app().activeScene().name(), "Level1");
     EXPECT_EQ(standing(PlayerStat::Tree), 6);
 
     // Back in the hub with the Gold for the orchard, whose branch is bought up to it.
     world.app().loadScene("HUBScene");
-    world.step(2);
-    ASSERT_EQ(world.app().activeScene().name(), "HUBScene");
+    ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() == "HUBScene"; }, 1200));
+    world.run(3.f);  // whatever the loading screen still shows slides away
     for (const char* id : {"bushes", "extraWood", "goldenBark"}) PlayerData::SetSkillLevel(id, 1);
     PlayerData::Set(PlayerStat::Gold, 1e6);
     press("SkillTreeButton");
@@ -118,8 +119,8 @@ TEST_F(SkillTreeInTheHub, BuyTheWoodcutterThenTheOrchard) {
     EXPECT_EQ(PlayerData::Get(PlayerStat::AppleTree), 5);
     closeTree();
     press("Play");
+    ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() == "Level2"; }, 1200));
     world.step(3);
-    EXPECT_EQ(world.app().activeScene().name(), "Level2");
     EXPECT_EQ(standing(PlayerStat::AppleTree), 5);
     errorsAreNone();
 }
