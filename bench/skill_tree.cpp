@@ -1,9 +1,8 @@
 // The skill tree: a purchase's chain on the real tree (the node's refresh, its tooltip and the
 // manager's pass over every node, without the save), and whole frames with the tree open, drawn
 // off screen at 1920x1080.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
@@ -48,8 +47,8 @@ struct OpenTree {
             .setCapacity(ZQ_TweenSetup::TWEEN_CAPACITY, ZQ_TweenSetup::SEQUENCE_CAPACITY);
         PlayerData::InitializeDefaults();
         PlayerData::Set(PlayerStat::Gold, 500);
-        for (const char* id : {"woodcutter", "bushes", "extraWood", "goldenBark", "orchard", "regrowth",
-                               "wideSwing", "quickSwing", "longDay"})
+        for (const char* id : {"woodcutter", "bushes", "extraWood", "goldenBark", "orchard", "regrowth", "wideSwing",
+                               "quickSwing", "longDay"})
             PlayerData::SetSkillLevel(id, 1);
         game::registerGameScenes(world.app());
         world.load("HUBScene");

@@ -46,12 +46,15 @@ std::string SkillInfoPanel::FormatValue(double value) {
         kept.push_back(keep == 0 && digits[0] >= '5' ? '1' : '0');
     } else {
         kept = digits.substr(0, std::min<std::size_t>(digits.size(), static_cast<std::size_t>(keep)));
-        if (kept.size() < static_cast<std::size_t>(keep)) kept.append(static_cast<std::size_t>(keep) - kept.size(), '0');
+        if (kept.size() < static_cast<std::size_t>(keep))
+            kept.append(static_cast<std::size_t>(keep) - kept.size(), '0');
         if (static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5') {
             int i = static_cast<int>(kept.size()) - 1;
             for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
-            if (i >= 0) ++kept[static_cast<std::size_t>(i)];
-            else kept = "1" + kept;
+            if (i >= 0)
+                ++kept[static_cast<std::size_t>(i)];
+            else
+                kept = "1" + kept;
         }
     }
     if (kept.size() < 3) kept = std::string(3 - kept.size(), '0') + kept;

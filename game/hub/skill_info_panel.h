@@ -20,7 +20,7 @@ public:
     bool isMaxLevel = false;  // set by the tooltip before each show
 
     engine::Vec2 pointerOffset{120.f, 250.f};  // from the pointer, in the parent's units
-    std::string levelLine = "Level: {0}";       // in the interface language; {0} takes "2/5"
+    std::string levelLine = "Level: {0}";      // in the interface language; {0} takes "2/5"
     static constexpr const char* kMaxText = "MAX";
 
     void Show(const std::string& title, const std::string& description, double cost, const std::string& levelText,

@@ -23,9 +23,9 @@ public:
 
     static constexpr int kClosingNode = 48;
 
-    std::vector<engine::Ref<SkillButton>> allSkills;         // refreshed and tested, in order
-    std::vector<engine::Ref<SkillButton>> FinishGameSkills;  // shown only while the tree is complete
-    std::vector<engine::Ref<engine::Object>> SkillTreePanel; // closed when the closing dialogue starts
+    std::vector<engine::Ref<SkillButton>> allSkills;          // refreshed and tested, in order
+    std::vector<engine::Ref<SkillButton>> FinishGameSkills;   // shown only while the tree is complete
+    std::vector<engine::Ref<engine::Object>> SkillTreePanel;  // closed when the closing dialogue starts
 
     // Completion settings
     bool triggerOnlyOnce = true;

@@ -8,6 +8,8 @@
 //                      maxed node and the nodes' "disabledTint"; "texts" names the strings.json keys of
 //                      the composed texts, "sounds" the click and hover clips, "panelOffset" where the
 //                      info panel sits from the pointer.
+#include "game/scenes/hub_skill_tree.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -31,7 +33,6 @@
 #include "game/hub/skill_tooltip.h"
 #include "game/hub/skill_tree_drag_zoom_debug.h"
 #include "game/hub/skill_tree_manager.h"
-#include "game/scenes/hub_skill_tree.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -47,8 +48,10 @@ engine::AudioSource* sfxSource(Object& parent, const std::string& name, const st
     auto& source = o.addComponent<engine::AudioSource>();
     source.playOnAwake = false;
     source.setOutputGroup(engine::AudioGroup::SFX);
-    if (auto c = parent.app().service<engine::AudioService>().clip(clip); c && !c->empty()) source.setClip(c);
-    else engine::logWarning("skills.json: no sound called \"", clip, "\"; the tree stays silent there");
+    if (auto c = parent.app().service<engine::AudioService>().clip(clip); c && !c->empty())
+        source.setClip(c);
+    else
+        engine::logWarning("skills.json: no sound called \"", clip, "\"; the tree stays silent there");
     return &source;
 }
 

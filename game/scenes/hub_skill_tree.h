@@ -18,8 +18,8 @@ class HubSceneUI;
 namespace game {
 
 struct SkillNodeData {
-    std::string id;  // the save key: ASCII, unique, without ":" or "|"; never renamed
-    std::string title;        // text keys in strings.json
+    std::string id;     // the save key: ASCII, unique, without ":" or "|"; never renamed
+    std::string title;  // text keys in strings.json
     std::string description;
     PlayerStat target = PlayerStat::Tree;
     std::vector<float> increments;

@@ -52,37 +52,36 @@ protected:
         engine::Object* unlock = &rect(spec.id + "Bar", at + engine::Vec2{0, -80}, {20, 60}, parent).object();
         engine::Ref<SkillInfoPanel> panel = infoPanel();
         SkillButton* made = nullptr;
-        app().instantiate(
-            {spec.id, [&](engine::Object& o) {
-                 o.transform().setParent(&parent->transform(), false);
-                 auto& r = engine::rectTransformOf(o);
-                 r.setSizeDelta({120, 120});
-                 r.setAnchoredPosition(at);
-                 auto& img = o.addComponent<engine::Image>();
-                 img.sprite = normalSprite;
-                 auto& b = o.addComponent<engine::Button>();
-                 b.targetGraphic = &img;
-                 engine::Object& text = app().createObject("Info", &o);
-                 engine::rectTransformOf(text).setSizeDelta({300, 150});
-                 auto& label = text.addComponent<engine::Label>();
-                 label.raycastTarget = false;
-                 auto& s = o.addComponent<SkillButton>();
-                 s.skillId = spec.id;
-                 s.skillTitle = spec.id + " title";
-                 s.targetStat_SkillButton = spec.target;
-                 s.statValuesPerLevel = spec.increments;
-                 s.xpCostsPerLevel = spec.prices;
-                 for (SkillButton* req : spec.requirements) s.requiredSkills.emplace_back(req);
-                 s.button = &b;
-                 s.infoText = &label;
-                 s.maxImage = maxSprite;
-                 s.unlockObjects.emplace_back(unlock);
-                 s.buttonSoundManager = sound();
-                 auto& t = o.addComponent<SkillTooltip>();
-                 t.skillDescription = spec.id + " description";
-                 t.infoPanel = panel;
-                 made = &s;
-             }});
+        app().instantiate({spec.id, [&](engine::Object& o) {
+                               o.transform().setParent(&parent->transform(), false);
+                               auto& r = engine::rectTransformOf(o);
+                               r.setSizeDelta({120, 120});
+                               r.setAnchoredPosition(at);
+                               auto& img = o.addComponent<engine::Image>();
+                               img.sprite = normalSprite;
+                               auto& b = o.addComponent<engine::Button>();
+                               b.targetGraphic = &img;
+                               engine::Object& text = app().createObject("Info", &o);
+                               engine::rectTransformOf(text).setSizeDelta({300, 150});
+                               auto& label = text.addComponent<engine::Label>();
+                               label.raycastTarget = false;
+                               auto& s = o.addComponent<SkillButton>();
+                               s.skillId = spec.id;
+                               s.skillTitle = spec.id + " title";
+                               s.targetStat_SkillButton = spec.target;
+                               s.statValuesPerLevel = spec.increments;
+                               s.xpCostsPerLevel = spec.prices;
+                               for (SkillButton* req : spec.requirements) s.requiredSkills.emplace_back(req);
+                               s.button = &b;
+                               s.infoText = &label;
+                               s.maxImage = maxSprite;
+                               s.unlockObjects.emplace_back(unlock);
+                               s.buttonSoundManager = sound();
+                               auto& t = o.addComponent<SkillTooltip>();
+                               t.skillDescription = spec.id + " description";
+                               t.infoPanel = panel;
+                               made = &s;
+                           }});
         return *made;
     }
 

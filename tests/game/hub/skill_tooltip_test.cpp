@@ -114,10 +114,10 @@ TEST(SkillInfoPanelFormat, AtMostTwoDecimals) {
         double value;
         const char* text;
     };
-    for (const Case c : {Case{0, "0"}, Case{10, "10"}, Case{2.5, "2.5"}, Case{0.125, "0.13"}, Case{1.004, "1"},
-                         Case{-0.001, "0"}, Case{-3.25, "-3.25"}, Case{1e20, "100000000000000000000"},
-                         Case{0.005, "0.01"}, Case{0.0049, "0"}, Case{9.995, "10"}, Case{0.1 + 0.2, "0.3"},
-                         Case{16777216, "16777216"}}) {
+    for (const Case c :
+         {Case{0, "0"}, Case{10, "10"}, Case{2.5, "2.5"}, Case{0.125, "0.13"}, Case{1.004, "1"}, Case{-0.001, "0"},
+          Case{-3.25, "-3.25"}, Case{1e20, "100000000000000000000"}, Case{0.005, "0.01"}, Case{0.0049, "0"},
+          Case{9.995, "10"}, Case{0.1 + 0.2, "0.3"}, Case{16777216, "16777216"}}) {
         EXPECT_EQ(SkillInfoPanel::FormatValue(c.value), c.text) << c.value;
     }
 }

@@ -23,15 +23,9 @@ std::vector<std::string> ids(const std::vector<game::SkillNodeData>& nodes) {
 }
 
 nlohmann::json node(const std::string& id, std::vector<std::string> needs = {}) {
-    return {{"id", id},
-            {"title", "skills." + id},
-            {"description", "skills." + id + "Text"},
-            {"target", "Tree"},
-            {"increments", {1, 2}},
-            {"prices", {10, 20}},
-            {"requires", needs},
-            {"place", {0, 0}},
-            {"icon", "skill_" + id}};
+    return {{"id", id},          {"title", "skills." + id}, {"description", "skills." + id + "Text"},
+            {"target", "Tree"},  {"increments", {1, 2}},    {"prices", {10, 20}},
+            {"requires", needs}, {"place", {0, 0}},         {"icon", "skill_" + id}};
 }
 
 TEST(SkillTreeContent, BadNodesAreNamedAndLeftOutWithWhatNeedsThem) {
@@ -68,10 +62,10 @@ TEST(SkillTreeContent, BadNodesAreNamedAndLeftOutWithWhatNeedsThem) {
 
 TEST(SkillTreeContent, ACycleLeavesOutItsNodesAndWhatRequiresThem) {
     engine::testing::World w;
-    const nlohmann::json doc = {
-        {"nodes", {node("root"), node("a", {"b"}), node("b", {"a"}), node("c", {"b"}), node("self", {"self"}),
-                   node("fine", {"root"})}},
-        {"finish", {node("end")}}};
+    const nlohmann::json doc = {{"nodes",
+                                 {node("root"), node("a", {"b"}), node("b", {"a"}), node("c", {"b"}),
+                                  node("self", {"self"}), node("fine", {"root"})}},
+                                {"finish", {node("end")}}};
     const game::SkillTreeData tree = game::readSkillTree(game::content::Reader(doc, "skills.json"));
     EXPECT_EQ(ids(tree.nodes), (std::vector<std::string>{"root", "fine"}));
     EXPECT_EQ(ids(tree.finish), (std::vector<std::string>{"end"}));

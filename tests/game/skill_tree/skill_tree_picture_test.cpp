@@ -44,14 +44,24 @@ protected:
     static void savedTree() {
         PlayerData::InitializeDefaults();
         PlayerData::Set(PlayerStat::Gold, 90);
-        for (auto [id, level] : {std::pair{"woodcutter", 5}, {"bushes", 3}, {"extraWood", 2}, {"goldenBark", 4},
-                                 {"orchard", 1}, {"regrowth", 1}, {"fastRegrowth", 2}, {"wideSwing", 2},
+        for (auto [id, level] : {std::pair{"woodcutter", 5},
+                                 {"bushes", 3},
+                                 {"extraWood", 2},
+                                 {"goldenBark", 4},
+                                 {"orchard", 1},
+                                 {"regrowth", 1},
+                                 {"fastRegrowth", 2},
+                                 {"wideSwing", 2},
                                  {"longDay", 5}})
             PlayerData::SetSkillLevel(id, level);
-        for (auto [stat, value] : {std::pair{PlayerStat::Tree, 10.0}, {PlayerStat::TreeBush, 6.0},
-                                   {PlayerStat::ExtraTreeWoodChance, 20.0}, {PlayerStat::TreeGoldMultiplier, 3.0},
-                                   {PlayerStat::AppleTree, 5.0}, {PlayerStat::Respawn, 1.0},
-                                   {PlayerStat::TreeInstantRespawnChance, 10.0}, {PlayerStat::MouseHitRadius, 0.6},
+        for (auto [stat, value] : {std::pair{PlayerStat::Tree, 10.0},
+                                   {PlayerStat::TreeBush, 6.0},
+                                   {PlayerStat::ExtraTreeWoodChance, 20.0},
+                                   {PlayerStat::TreeGoldMultiplier, 3.0},
+                                   {PlayerStat::AppleTree, 5.0},
+                                   {PlayerStat::Respawn, 1.0},
+                                   {PlayerStat::TreeInstantRespawnChance, 10.0},
+                                   {PlayerStat::MouseHitRadius, 0.6},
                                    {PlayerStat::RunTime, 20.0}})
             PlayerData::Set(stat, value);
     }
