@@ -9,7 +9,7 @@
 #include "tests/game/hub/skill_test_support.h"
 
 using namespace engine;
-using skilltest::NodeSpec;
+using skilltest::NodeDef;
 
 namespace {
 

@@ -23,7 +23,7 @@ public:
     void StartVN(int nodeIndex) override { started.push_back(nodeIndex); }
 };
 
-struct NodeSpec {
+struct NodeDef {
     std::string id;
     std::vector<float> increments;
     std::vector<double> prices;
@@ -47,12 +47,12 @@ protected:
 
     // A node at `at` (content units), with its info text, its unlock object and a tooltip that
     // fills the shared panel.
-    SkillButton& node(const NodeSpec& spec, engine::Vec2 at = {}) {
+    SkillButton& node(const NodeDef& def, engine::Vec2 at = {}) {
         engine::Object* parent = &content();
-        engine::Object* unlock = &rect(spec.id + "Bar", at + engine::Vec2{0, -80}, {20, 60}, parent).object();
+        engine::Object* unlock = &rect(def.id + "Bar", at + engine::Vec2{0, -80}, {20, 60}, parent).object();
         engine::Ref<SkillInfoPanel> panel = infoPanel();
         SkillButton* made = nullptr;
-        app().instantiate({spec.id, [&](engine::Object& o) {
+        app().instantiate({def.id, [&](engine::Object& o) {
                                o.transform().setParent(&parent->transform(), false);
                                auto& r = engine::rectTransformOf(o);
                                r.setSizeDelta({120, 120});
@@ -66,19 +66,19 @@ protected:
                                auto& label = text.addComponent<engine::Label>();
                                label.raycastTarget = false;
                                auto& s = o.addComponent<SkillButton>();
-                               s.skillId = spec.id;
-                               s.skillTitle = spec.id + " title";
-                               s.targetStat_SkillButton = spec.target;
-                               s.statValuesPerLevel = spec.increments;
-                               s.xpCostsPerLevel = spec.prices;
-                               for (SkillButton* req : spec.requirements) s.requiredSkills.emplace_back(req);
+                               s.skillId = def.id;
+                               s.skillTitle = def.id + " title";
+                               s.targetStat_SkillButton = def.target;
+                               s.statValuesPerLevel = def.increments;
+                               s.xpCostsPerLevel = def.prices;
+                               for (SkillButton* req : def.requirements) s.requiredSkills.emplace_back(req);
                                s.button = &b;
                                s.infoText = &label;
                                s.maxImage = maxSprite;
                                s.unlockObjects.emplace_back(unlock);
                                s.buttonSoundManager = sound();
                                auto& t = o.addComponent<SkillTooltip>();
-                               t.skillDescription = spec.id + " description";
+                               t.skillDescription = def.id + " description";
                                t.infoPanel = panel;
                                made = &s;
                            }});
