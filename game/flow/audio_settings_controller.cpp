@@ -18,8 +18,10 @@ float AudioSettingsController::ReadStored(const char* key) const {
     const auto it = store->values().find(key);
     if (it == store->values().end()) return kDefaultVolume;
     double v = 0.0;
-    if (const auto* d = std::get_if<double>(&it->second)) v = *d;
-    else if (const auto* i = std::get_if<std::int64_t>(&it->second)) v = static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&it->second))
+        v = *d;
+    else if (const auto* i = std::get_if<std::int64_t>(&it->second))
+        v = static_cast<double>(*i);
     else {
         engine::logWarning("Settings: \"", key, "\" holds a text, not a volume; using ", kDefaultVolume);
         return kDefaultVolume;

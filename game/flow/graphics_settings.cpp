@@ -20,8 +20,10 @@ std::vector<Resolution> ResolutionSettings::Filter(const std::vector<Resolution>
     for (const Resolution& r : modes) {
         auto same = std::find_if(kept.begin(), kept.end(),
                                  [&](const Resolution& k) { return k.width == r.width && k.height == r.height; });
-        if (same == kept.end()) kept.push_back(r);
-        else if (r.refreshRateRatio.value() > same->refreshRateRatio.value()) *same = r;
+        if (same == kept.end())
+            kept.push_back(r);
+        else if (r.refreshRateRatio.value() > same->refreshRateRatio.value())
+            *same = r;
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Resolution& a, const Resolution& b) {
         return a.width != b.width ? a.width < b.width : a.height < b.height;

@@ -26,8 +26,10 @@ void RandomBackgroundMusic::InitializeAndStart() {
     if (musicTracks.empty() || isInitialized_) return;
     isInitialized_ = true;
     BuildNewShuffleQueue();
-    if (firstTrackOverride) PlayTrackNow(firstTrackOverride);
-    else PlayNextFromQueue();
+    if (firstTrackOverride)
+        PlayTrackNow(firstTrackOverride);
+    else
+        PlayNextFromQueue();
 }
 
 void RandomBackgroundMusic::BuildNewShuffleQueue() {
@@ -109,8 +111,10 @@ engine::Routine RandomBackgroundMusic::FadeSwitchAndPlay(engine::AudioClipPtr ne
         source->setVolume(0.f);
         source->play();
     }
-    if (fadeInDuration > 0.f) co_await FadeVolume(0.f, targetVolume, fadeInDuration);
-    else if (source) source->setVolume(targetVolume);
+    if (fadeInDuration > 0.f)
+        co_await FadeVolume(0.f, targetVolume, fadeInDuration);
+    else if (source)
+        source->setVolume(targetVolume);
     playRoutine_ = engine::RoutineHandle{};
 }
 
@@ -161,7 +165,8 @@ void RandomBackgroundMusic::HandleAppFocusOrPause(bool unfocusedOrPaused) {
     }
     if (!isAppUnfocusedOrPaused_) return;
     isAppUnfocusedOrPaused_ = false;
-    if (!source || !savedClipOnFocusLoss_ || !savedWasPlayingOnFocusLoss_ || playRoutine_ || source->isPlaying()) return;
+    if (!source || !savedClipOnFocusLoss_ || !savedWasPlayingOnFocusLoss_ || playRoutine_ || source->isPlaying())
+        return;
     if (source->clip() != savedClipOnFocusLoss_) source->setClip(savedClipOnFocusLoss_);
     if (const auto& clip = source->clip()) {
         const float t = std::clamp(savedTimeOnFocusLoss_, 0.f, std::max(0.f, clip->length() - kResumeEndMargin));

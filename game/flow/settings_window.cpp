@@ -5,7 +5,8 @@
 #include "engine/store/settings_store.h"
 
 void SettingsWindow::Open() {
-    if (engine::Toggle* t = fullscreenToggle.get()) t->setIsOnWithoutNotify(app().service<engine::Screen>().fullScreen());
+    if (engine::Toggle* t = fullscreenToggle.get())
+        t->setIsOnWithoutNotify(app().service<engine::Screen>().fullScreen());
     // The first-start panel may have stored a size since the list was built.
     if (GraphicsSettings* g = graphics.get()) g->ShowSelection();
     if (engine::Object* w = window.get()) w->setActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 // Opens and closes the settings window. Opening shows the present screen mode on the full-screen
-// toggle and the stored size in the list (without applying anything); closing saves the settings store, so volume changes are
-// on disk from then on.
+// toggle and the stored size in the list (without applying anything); closing saves the settings store, so volume
+// changes are on disk from then on.
 #include "engine/core/component.h"
 #include "engine/ui/toggle.h"
 #include "game/flow/graphics_settings.h"

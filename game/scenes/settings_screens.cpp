@@ -88,7 +88,8 @@ engine::Dropdown* makeDropdown(Object* root, const std::string& path, const Read
         const auto& kit = screens::kit(root->app());
         d.listSprite = root->app().service<engine::SpriteCache>().get(sprite, {0.5f, 0.5f}, 100.f, kit.border(sprite));
     }
-    content::apply(look, d, {{"itemHeight", &engine::Dropdown::itemHeight}, {"itemFontSize", &engine::Dropdown::itemFontSize}});
+    content::apply(look, d,
+                   {{"itemHeight", &engine::Dropdown::itemHeight}, {"itemFontSize", &engine::Dropdown::itemFontSize}});
     return &d;
 }
 
@@ -190,8 +191,10 @@ void wireSettingsButton(Object* root, const std::string& path) {
     auto* button = screens::find<engine::Button>(root, path);
     if (!button) return;
     button->onClick.subscribe(*button, [&app = root->app()] {
-        if (auto* settings = app.findObjectOfType<SettingsWindow>()) settings->Open();
-        else engine::logWarning("Settings: no settings window to open");
+        if (auto* settings = app.findObjectOfType<SettingsWindow>())
+            settings->Open();
+        else
+            engine::logWarning("Settings: no settings window to open");
     });
 }
 

@@ -15,9 +15,9 @@
 namespace {
 
 TEST(AudioSettingsController, LinearVolumesBecomeDecibels) {
-    const std::pair<float, float> table[] = {{1.f, 0.f},       {0.8f, -1.9382f}, {0.5f, -6.0206f},
-                                             {0.1f, -20.f},    {0.01f, -40.f},   {0.0011f, -59.17f},
-                                             {0.001f, -80.f},  {0.0005f, -80.f}, {0.f, -80.f}};
+    const std::pair<float, float> table[] = {{1.f, 0.f},      {0.8f, -1.9382f}, {0.5f, -6.0206f},
+                                             {0.1f, -20.f},   {0.01f, -40.f},   {0.0011f, -59.17f},
+                                             {0.001f, -80.f}, {0.0005f, -80.f}, {0.f, -80.f}};
     for (auto [value, db] : table) EXPECT_NEAR(AudioSettingsController::ToDecibels(value), db, 0.005f) << value;
 }
 
@@ -107,12 +107,17 @@ TEST(AudioSettingsController, BadStoredVolumesAreCorrectedWithAWarning) {
         engine::testing::World world;
         auto db = [&](const char* name) { return decibels(world, name); };
         if (c.stored) {
-            std::visit([&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) world.store().setString("MusicVolume", v);
-                else if constexpr (std::is_same_v<V, double>) world.store().setFloat("MusicVolume", v);
-                else world.store().setInt("MusicVolume", v);
-            }, *c.stored);
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, std::string>)
+                        world.store().setString("MusicVolume", v);
+                    else if constexpr (std::is_same_v<V, double>)
+                        world.store().setFloat("MusicVolume", v);
+                    else
+                        world.store().setInt("MusicVolume", v);
+                },
+                *c.stored);
         }
         AudioSettingsController& ctl = startIn(world);
         EXPECT_FLOAT_EQ(ctl.musicSlider->value(), c.value);

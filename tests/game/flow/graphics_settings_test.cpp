@@ -1,6 +1,8 @@
 // Choosing the screen size: the list the screen's offer gives, what starting selects, what a
 // choice and the full-screen toggle apply and store, stored indices that name no entry, and the
 // first-start panel.
+#include "game/flow/graphics_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/label.h"
-#include "game/flow/graphics_settings.h"
 
 using engine::FullScreenMode;
 using engine::RefreshRate;
@@ -79,9 +80,12 @@ TEST(ResolutionList, TheFastestRateOfEachSizeSortedByWidthThenHeight) {
          {{800, 600, hz(60)}, {800, 600, hz(75)}, {640, 480, hz(60)}},
          {{640, 480, hz(60)}, {800, 600, hz(75)}}},
         {"equal rates: the first listed", {{800, 600, hz(120, 2)}, {800, 600, hz(60)}}, {{800, 600, hz(120, 2)}}},
-        {"width, then height", {{1024, 768, hz(60)}, {1024, 600, hz(60)}, {800, 900, hz(60)}},
+        {"width, then height",
+         {{1024, 768, hz(60)}, {1024, 600, hz(60)}, {800, 900, hz(60)}},
          {{800, 900, hz(60)}, {1024, 600, hz(60)}, {1024, 768, hz(60)}}},
-        {"a rate such as 59.94", {{1920, 1080, hz(60000, 1001)}, {1920, 1080, hz(59)}}, {{1920, 1080, hz(60000, 1001)}}},
+        {"a rate such as 59.94",
+         {{1920, 1080, hz(60000, 1001)}, {1920, 1080, hz(59)}},
+         {{1920, 1080, hz(60000, 1001)}}},
         {"one mode", {{1280, 720, hz(60)}}, {{1280, 720, hz(60)}}},
         {"none", {}, {}},
     };
@@ -143,16 +147,21 @@ TEST_F(GraphicsSettingsTest, AStoredIndexThatNamesNoEntryShowsThePresentSize) {
         int shown;
         int warnings;
     };
-    const Case cases[] = {{"an entry", std::int64_t{0}, 0, 0},  {"negative", std::int64_t{-1}, 1, 1},
-                          {"beyond", std::int64_t{99}, 1, 1},   {"a fraction", 1.5, 1, 1},
+    const Case cases[] = {{"an entry", std::int64_t{0}, 0, 0},
+                          {"negative", std::int64_t{-1}, 1, 1},
+                          {"beyond", std::int64_t{99}, 1, 1},
+                          {"a fraction", 1.5, 1, 1},
                           {"a text", std::string("big"), 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.log().clear();
         offer({{1280, 720, hz(60)}, {1920, 1080, hz(60)}}, {1920, 1080, hz(60)});
-        if (auto* i = std::get_if<std::int64_t>(&c.stored)) world.store().setInt("ResolutionIndex", *i);
-        else if (auto* d = std::get_if<double>(&c.stored)) world.store().setFloat("ResolutionIndex", *d);
-        else world.store().setString("ResolutionIndex", std::get<std::string>(c.stored));
+        if (auto* i = std::get_if<std::int64_t>(&c.stored))
+            world.store().setInt("ResolutionIndex", *i);
+        else if (auto* d = std::get_if<double>(&c.stored))
+            world.store().setFloat("ResolutionIndex", *d);
+        else
+            world.store().setString("ResolutionIndex", std::get<std::string>(c.stored));
         auto& g = start<GraphicsSettings>();
         EXPECT_EQ(g.resolutionDropdown->value(), c.shown);
         EXPECT_EQ(g.resolutionDropdown->captionText->text(), c.shown ? "1920 x 1080" : "1280 x 720");

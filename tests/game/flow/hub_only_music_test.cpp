@@ -1,8 +1,9 @@
 // The levels' loop: silent until the first level, paused in the hub and the menu, resumed where
 // it stopped; one instance only.
+#include "game/flow/hub_only_music.h"
+
 #include <gtest/gtest.h>
 
-#include "game/flow/hub_only_music.h"
 #include "music_test_support.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // The shuffled playlist: the order rules, the history gap, the fades and the way it waits while
 // the application is in the background.
+#include "game/flow/random_background_music.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
 #include "engine/core/random.h"
-#include "game/flow/random_background_music.h"
 #include "music_test_support.h"
 
 using engine::AudioClipPtr;
@@ -89,7 +90,8 @@ TEST_F(PlaylistTest, AGapOfOneNeverRepeatsTheTrackThatJustEnded) {
     ASSERT_EQ(order.size(), 60u);
     for (std::size_t i = 0; i + 1 < order.size(); ++i) EXPECT_NE(order[i], order[i + 1]) << "at play " << i;
     for (std::size_t i = 0; i + 3 <= order.size(); i += 3)
-        EXPECT_EQ(std::set<std::string>(order.begin() + i, order.begin() + i + 3).size(), 3u) << "a pass plays each once";
+        EXPECT_EQ(std::set<std::string>(order.begin() + i, order.begin() + i + 3).size(), 3u)
+            << "a pass plays each once";
 }
 
 // Gap 0: no history, the first shuffle always stands and the queue plays in its order.
@@ -101,7 +103,8 @@ TEST_F(PlaylistTest, AGapOfZeroKeepsNoHistoryAndPlaysEachShuffleInOrder) {
     std::vector<std::string> expected;
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<std::string> q = {"A", "B", "C"};
-        for (int i = 2; i >= 1; --i) std::swap(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>(ref.range(0, i + 1))]);
+        for (int i = 2; i >= 1; --i)
+            std::swap(q[static_cast<std::size_t>(i)], q[static_cast<std::size_t>(ref.range(0, i + 1))]);
         expected.insert(expected.end(), q.begin(), q.end());
     }
     EXPECT_EQ(order, expected);
@@ -155,8 +158,10 @@ struct FocusCase {
 class PlaylistFocus : public PlaylistTest, public ::testing::WithParamInterface<FocusCase> {
 protected:
     void away(bool gone) {
-        if (GetParam().pause) world.app().notifyPause(gone);
-        else world.app().notifyFocus(!gone);
+        if (GetParam().pause)
+            world.app().notifyPause(gone);
+        else
+            world.app().notifyFocus(!gone);
     }
 };
 
@@ -218,8 +223,7 @@ TEST_P(PlaylistFocus, AwayDuringASwitchRestoresNothingAndTheSwitchGoesOn) {
     EXPECT_FLOAT_EQ(s.volume(), 1.f) << "the fade-in finished";
 }
 
-INSTANTIATE_TEST_SUITE_P(AwayBy, PlaylistFocus,
-                         ::testing::Values(FocusCase{"focus", false}, FocusCase{"pause", true}),
+INSTANTIATE_TEST_SUITE_P(AwayBy, PlaylistFocus, ::testing::Values(FocusCase{"focus", false}, FocusCase{"pause", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the block, the player moves on while away.
@@ -245,10 +249,11 @@ TEST_F(PlaylistTest, ASecondPlayerDestroysItselfAndTheFirstPlaysOn) {
     world.run(0.5f);
     const float at = p.musicSource()->playbackTime();
     engine::AudioSource* otherSource = nullptr;
-    RandomBackgroundMusic* other = music_test::make<RandomBackgroundMusic>(world.app(), "Music2", [&](auto& pl, auto& s) {
-        pl.musicTracks = {clip("Intruder", 1.f)};
-        otherSource = &s;
-    });
+    RandomBackgroundMusic* other =
+        music_test::make<RandomBackgroundMusic>(world.app(), "Music2", [&](auto& pl, auto& s) {
+            pl.musicTracks = {clip("Intruder", 1.f)};
+            otherSource = &s;
+        });
     EXPECT_FALSE(otherSource->isPlaying());
     EXPECT_EQ(otherSource->clip(), nullptr) << "it never touched its audio";
     world.step();

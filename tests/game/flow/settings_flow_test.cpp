@@ -1,10 +1,10 @@
 // The settings in the real game: a player's way through the menu's settings window into the hub
 // and a run with their music, and the choices coming back in the next launch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/audio/audio_service.h"
 #include "engine/backend/headless/headless_backend.h"
@@ -104,11 +104,19 @@ TEST_F(SettingsFlow, MenuSettingsThenTheHubsPlaylistThenARunsOwnLoop) {
     EXPECT_FALSE(toggle->isOn()) << "shows the present, windowed mode";
 
     // A quarter along the music slider, all the way left on the effects one.
-    engine::Rect music = named("SettingsWindow")->transform().find("Panel/Music/Slider/HandleArea")
-                             ->object().getComponent<engine::RectTransform>()->screenRect();
+    engine::Rect music = named("SettingsWindow")
+                             ->transform()
+                             .find("Panel/Music/Slider/HandleArea")
+                             ->object()
+                             .getComponent<engine::RectTransform>()
+                             ->screenRect();
     world.click({music.xMin() + music.width * 0.25f, music.center().y});
-    engine::Rect effects = named("SettingsWindow")->transform().find("Panel/Effects/Slider/HandleArea")
-                               ->object().getComponent<engine::RectTransform>()->screenRect();
+    engine::Rect effects = named("SettingsWindow")
+                               ->transform()
+                               .find("Panel/Effects/Slider/HandleArea")
+                               ->object()
+                               .getComponent<engine::RectTransform>()
+                               ->screenRect();
     world.click({effects.xMin() - 10.f, effects.center().y});
     EXPECT_NEAR(decibels(app(), "MusicVolume"), -12.0412f, 0.01f);
     EXPECT_FLOAT_EQ(decibels(app(), "SFXVolume"), -80.f);

@@ -126,7 +126,8 @@ TEST_F(SettingsScreens, TheFirstStartPanelAsDrawn) {
     ASSERT_EQ(pic.width, 1280);
     engine::Transform* dropdown = nullptr;
     world.app().forEachObject([&](engine::Object& o) {
-        if (!dropdown && o.name() == "FirstStartPanel" && o.activeInHierarchy()) dropdown = o.transform().find("Panel/Dropdown");
+        if (!dropdown && o.name() == "FirstStartPanel" && o.activeInHierarchy())
+            dropdown = o.transform().find("Panel/Dropdown");
     });
     ASSERT_NE(dropdown, nullptr) << "the panel shows on the first start";
     const engine::Rect d = dropdown->object().getComponent<engine::RectTransform>()->screenRect();
