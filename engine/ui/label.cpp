@@ -160,9 +160,10 @@ const FontMaterialPtr& TextBlock::fontMaterial() {
 }
 
 namespace {
-// Ink inside the box, give or take a pixel's rounding.
-bool fits(const Rect& ink, const Rect& box) {
-    constexpr float slack = 0.5f;
+// Ink inside the box. A glyph may overhang its pen position a little (a "J" at the left edge,
+// an italic's slant), as type does: that much is allowed.
+bool fits(const Rect& ink, const Rect& box, float fontSize) {
+    const float slack = std::max(0.5f, fontSize * 0.08f);
     if (ink.width <= 0.f && ink.height <= 0.f) return true;
     return ink.x >= box.x - slack && ink.y >= box.y - slack && ink.x + ink.width <= box.x + box.width + slack &&
            ink.y + ink.height <= box.y + box.height + slack;
@@ -177,7 +178,7 @@ void TextBlock::setFontSizeMin(float minSize) {
 
 bool TextBlock::textFitsBox() {
     ensureLayout();
-    return fits(info_.bounds, laidOutBox_);
+    return fits(info_.bounds, laidOutBox_, settings_.fontSize);
 }
 
 void TextBlock::ensureLayout() {
@@ -189,10 +190,10 @@ void TextBlock::ensureLayout() {
     settings_.font = font_;
     settings_.color = layoutColor();
     layoutText(*lib, text_, settings_, box, info_);
-    if (fontSizeMin_ > 0.f && fontSizeMin_ < settings_.fontSize && !fits(info_.bounds, box)) {
+    if (fontSizeMin_ > 0.f && fontSizeMin_ < settings_.fontSize && !fits(info_.bounds, box, settings_.fontSize)) {
         // Steps of a tenth down to the smallest size allowed; the set size is left as it was.
         TextSettings smaller = settings_;
-        while (smaller.fontSize > fontSizeMin_ && !fits(info_.bounds, box)) {
+        while (smaller.fontSize > fontSizeMin_ && !fits(info_.bounds, box, smaller.fontSize)) {
             smaller.fontSize = std::max(fontSizeMin_, smaller.fontSize * 0.9f);
             layoutText(*lib, text_, smaller, box, info_);
         }
