@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 
@@ -75,20 +78,48 @@ std::string Localization::systemLanguage() {
     return {};
 }
 
+namespace {
+
+// The first line of locale.txt, without the blanks, line ends or byte-order mark an editor may
+// have added. A code is a few bytes: a longer line is read only as far as a log line shows it.
+std::optional<std::string> readRememberedCode(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    constexpr std::size_t kRead = kLogTextLimit + 1;
+    std::string line;
+    char c;
+    while (line.size() <= kRead && in.get(c) && c != '\n') line += c;
+    if (line.size() > kRead) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        logWarning("Remembered language in ", file.string(), " is not a language code: '",
+                   logText(std::string_view(line).substr(0, kLogTextLimit)), "...' (", ec ? 0 : size,
+                   " bytes in all); using the usual choice");
+        return std::nullopt;
+    }
+    if (line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    while (!line.empty() && blank(line.back())) line.pop_back();
+    std::size_t start = 0;
+    while (start < line.size() && blank(line[start])) ++start;
+    line.erase(0, start);
+    return line;
+}
+
+}  // namespace
+
 void Localization::chooseAtLaunch(const std::string& requested, const std::filesystem::path& dataDir) {
     rememberFile_ = dataDir.empty() ? std::filesystem::path() : dataDir / "locale.txt";
     const Locale* pick = nullptr;
     if (!requested.empty()) {
         pick = findLocale(requested);
         if (!pick) pick = matchPrefix(requested.substr(0, 2));
-        if (!pick) logWarning("Language '", requested, "' is not offered; using the usual choice");
+        if (!pick) logWarning("Language '", logText(requested), "' is not offered; using the usual choice");
     }
     if (!pick && !rememberFile_.empty()) {
-        std::ifstream in(rememberFile_);
-        std::string code;
-        if (in && std::getline(in, code)) {
-            pick = findLocale(code);
-            if (!pick && !code.empty()) logWarning("Remembered language '", code, "' is not offered");
+        if (auto code = readRememberedCode(rememberFile_)) {
+            pick = findLocale(*code);
+            if (!pick && !code->empty()) logWarning("Remembered language '", logText(*code), "' is not offered");
         }
     }
     if (!pick) pick = matchPrefix(systemLanguage());
@@ -166,6 +197,46 @@ std::string Localization::text(const std::string& table, const std::string& key)
     }
     if (auto it = k->second.find("en"); it != k->second.end()) return it->second;
     return key;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const std::map<std::string, std::string>* Localization::texts(const std::string& dottedKey) const {
+    const auto dot = dottedKey.find('.');
+    if (dot == std::string::npos) return nullptr;
+    auto t = tables_.find(dottedKey.substr(0, dot));
+    if (t == tables_.end()) return nullptr;
+    auto k = t->second.find(dottedKey.substr(dot + 1));
+    return k == t->second.end() ? nullptr : &k->second;
+}
+
+std::string Localization::lookup(const std::string& dottedKey) {
+    const Locale* l = selectedLocale();
+    const std::string code = l ? l->code : std::string("en");
+    const auto* all = texts(dottedKey);
+    if (!all) {
+        if (reported_.insert(dottedKey).second)
+            logWarning("strings.json: no text has the key '", dottedKey, "'; showing the key");
+        return dottedKey;
+    }
+    if (auto it = all->find(code); it != all->end()) return it->second;
+    if (auto it = all->find(code.substr(0, 2)); it != all->end()) return it->second;
+    auto en = all->find("en");
+    if (reported_.insert(dottedKey + "|" + code).second)
+        logWarning("strings.json: '", dottedKey, "' has no '", code, "' text; ",
+                   en != all->end() ? "using English" : "showing the key");
+    return en != all->end() ? en->second : dottedKey;
+}
+
+std::string Localization::format(std::string pattern, const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (auto at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + args[i].size()))
+            pattern.replace(at, mark.size(), args[i]);
+    }
+    return pattern;
 }
 
 }  // namespace engine
