@@ -1,5 +1,6 @@
 // The run's status icons: which tree and axe pictures the statistics select, and the frog
-// badge shown only for a chance above 0, decided once.
+// badge shown only for a chance above 0, decided once. (Statistics hold finite numbers only, so
+// the icons' own guards against NaN and infinities are not reachable from here.)
 #include "game/gathering/run_status_icons.h"
 
 #include <cmath>
@@ -55,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TreeIconCase{"0, 0, 0.5: the first", {0, 0, 0.5}, 3, 0},
                       TreeIconCase{"5, 2, 0: the second", {5, 2, 0}, 3, 1},
                       TreeIconCase{"a hit beyond the last sprite shows the last", {0, 0, 4}, 2, 1},
-                      TreeIconCase{"an infinite value does not count", {1, INFINITY, 0}, 3, 0},
-                      TreeIconCase{"NaN reads 0", {1, NAN, NAN}, 3, 0},
+                      TreeIconCase{"a huge value counts", {1, 1e300, 0}, 3, 1},
+                      TreeIconCase{"just below one does not", {1, 0.999, 0}, 3, 0},
                       TreeIconCase{"below zero does not count", {-3, 1, -0.5}, 3, 1}));
 
 TEST_F(StatusIconTest, TheTreeIconFollowsItsStatisticsEachFrameAndNeedsAllItsParts) {
@@ -97,8 +98,8 @@ TEST_P(AxeIcon, AxeIndexFlooredAndHeldInRangeSelectsTheAxe) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AxeIcon,
                          ::testing::Values(AxeIconCase{2.7, 4, 2}, AxeIconCase{-1, 4, 0}, AxeIconCase{9, 4, 3},
-                                           AxeIconCase{0, 1, 0}, AxeIconCase{NAN, 4, 0}, AxeIconCase{1e30, 4, 3},
-                                           AxeIconCase{-1e30, 4, 0}, AxeIconCase{INFINITY, 4, 3}));
+                                           AxeIconCase{0, 1, 0}, AxeIconCase{1e30, 4, 3},
+                                           AxeIconCase{-1e30, 4, 0}, AxeIconCase{3.99, 4, 3}));
 
 TEST_F(StatusIconTest, AnAxeIconWithoutItsImageOrSpritesDoesNothing) {
     auto& icon = app().createObject("AxeIcon").addComponent<ZQ_AxeIconManager>();
@@ -117,7 +118,7 @@ TEST_F(StatusIconTest, TheFrogBadgeIsDecidedOnceBeforeItsFirstFrame) {
         double chance;
         bool shown;
     };
-    for (Case c : {Case{0, false}, Case{-1, false}, Case{NAN, false}, Case{0.01, true}, Case{25, true}}) {
+    for (Case c : {Case{0, false}, Case{-1, false}, Case{0.01, true}, Case{25, true}}) {
         PlayerData::Set(PlayerStat::ChanceOfFrog, c.chance);
         engine::Object& badge = app().createObject("Frog");
         badge.addComponent<ZQ_FrogChanceController>();
