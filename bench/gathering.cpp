@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/testing/world.h"
+#include "engine/tween/tween.h"
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
 #include "game/gathering/gathering_scene_ui.h"
@@ -118,29 +119,33 @@ struct ExtrasRun {
 
     // `cloverOn`: the skill runs from the start for the whole run; `cloverDrops`: the clover
     // drops' chance (a catch starts the skill too).
-    ExtrasRun(bool cloverOn, double cloverDrops) {
+    // `busy`: the busy run's field, hit circle and logs, with the mice, beams and drops; otherwise
+    // the first level as a new player finds it.
+    ExtrasRun(bool cloverOn, double cloverDrops, bool busy = true) : busy_(busy) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
         engine::Random::shared().initState(99u);
         world.app().service<engine::AudioService>().mixer().setDeviceAttached(true);
         PlayerData::InitializeDefaults();
-        PlayerData::Set(PlayerStat::Tree, 999);
-        PlayerData::Set(PlayerStat::TreeHealt, 1e9);
         PlayerData::Set(PlayerStat::RunTime, 1e9);
-        PlayerData::Set(PlayerStat::MouseHitTimer, 0);
-        PlayerData::Set(PlayerStat::AutoMouseCount, 100);
-        PlayerData::Set(PlayerStat::BeamCount, 20);
-        PlayerData::Set(PlayerStat::BeamChance, 100);
-        PlayerData::Set(PlayerStat::CloverDropChance, cloverDrops);
-        PlayerData::Set(PlayerStat::RainbowDropChance, 100);
         PlayerData::Set(PlayerStat::CloverDuration, cloverOn ? 1e9 : 0.05);
+        if (busy) {
+            PlayerData::Set(PlayerStat::Tree, 999);
+            PlayerData::Set(PlayerStat::TreeHealt, 1e9);
+            PlayerData::Set(PlayerStat::MouseHitTimer, 0);
+            PlayerData::Set(PlayerStat::AutoMouseCount, 100);
+            PlayerData::Set(PlayerStat::BeamCount, 20);
+            PlayerData::Set(PlayerStat::BeamChance, 100);
+            PlayerData::Set(PlayerStat::CloverDropChance, cloverDrops);
+            PlayerData::Set(PlayerStat::RainbowDropChance, 100);
+        }
         game::registerGatheringScenes(world.app());
         world.load("Level1");
         world.step();
         auto* tree = world.app().findObjectOfType<ZQ_TreeChopController>();
         skill = world.app().findObjectOfType<CloverSkillVFX>();
         ready = tree && skill && engine::Camera::main() &&
-                ZQ_AutoMouseHitController::ShowAutoMice(world.app()) == 100;
+                ZQ_AutoMouseHitController::ShowAutoMice(world.app()) == (busy ? 100 : 0);
         if (!ready) return;
         log = tree->woodPrefab;
         if (cloverOn) skill->HitTrigger();
@@ -153,13 +158,14 @@ struct ExtrasRun {
         const engine::Vec3 p{7.5f * std::sin(t * 1.7f), 2.5f * std::sin(t * 0.6f), 0.f};
         world.pointerMove(engine::Camera::main()->worldToScreenPoint(p).xy());
         std::erase_if(logs, [](const engine::Ref<engine::Object>& r) { return !r; });
-        while (static_cast<int>(logs.size()) < kLogs) {
+        while (busy_ && static_cast<int>(logs.size()) < kLogs) {
             engine::Object& o = world.app().instantiate(log, p);
             o.getComponent<ZQ_LogFlyController>()->Init(1, 1.f);
             logs.push_back(o.ref());
         }
         world.step();
     }
+    bool busy_;
 };
 
 void BM_BusyRunFrameWithExtras(benchmark::State& state) {
@@ -188,8 +194,8 @@ double threadSeconds() {
 
 // The frame in which a clover catch builds the band: several hundred clouds laid out, taken from
 // their pool and set popping in, in one frame of the busy run. Goal: under 1 ms.
-void BM_CloverBandBuildFrame(benchmark::State& state) {
-    ExtrasRun run(false, 0);  // no clover drops: only the benchmark starts the skill
+void cloverBandBuildFrame(benchmark::State& state, bool busy) {
+    ExtrasRun run(false, 0, busy);  // no clover drops: only the benchmark starts the skill
     if (!run.ready) {
         state.SkipWithError("Level1 did not load with its extras: is the build's content folder there?");
         return;
@@ -221,7 +227,16 @@ void BM_CloverBandBuildFrame(benchmark::State& state) {
     state.counters["layout ms"] = buildSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["frame ms"] = stepSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["pooled"] = run.skill->pooledClouds();
+    auto& tweens = engine::TweenManager::of(run.world.app());
+    state.counters["tweens"] = tweens.liveTweens();
+    state.counters["sequences"] = tweens.liveSequences();
+    state.counters["capT"] = tweens.tweenCapacity();
+    state.counters["capS"] = tweens.sequenceCapacity();
 }
+// In the busy run above, and in the first level as a new player has it.
+void BM_CloverBandBuildFrame(benchmark::State& state) { cloverBandBuildFrame(state, true); }
+void BM_CloverBandBuildFrameQuietRun(benchmark::State& state) { cloverBandBuildFrame(state, false); }
 BENCHMARK(BM_CloverBandBuildFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_CloverBandBuildFrameQuietRun)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -158,10 +158,11 @@ void CloverSkillVFX::SpawnCloudAnimated(float x, float y) {
     cloud.transform().setLocalScale({0.f, 0.f, 0.f});
     sr->color = engine::Color::white().withAlpha(0.f);
 
-    auto seq = engine::TweenManager::of(app()).sequence(cloud);
-    seq.append(engine::tween::scaleTo(cloud, s, 0.5f).ease(engine::Ease::OutBack));
-    seq.join(engine::tween::fade(*sr, 1.f, 0.5f));
-    seq.onComplete([this, ref = cloud.ref()] {
+    // The scale and the fade run side by side; two plain tweens cost less than a sequence of
+    // them, and a band starts several hundred at once.
+    engine::tween::fade(*sr, 1.f, 0.5f);
+    engine::Tween grow = engine::tween::scaleTo(cloud, s, 0.5f).ease(engine::Ease::OutBack);
+    grow.onComplete([this, ref = cloud.ref()] {
         if (!ref || !enableSway) return;
         auto& r = engine::Random::shared();
         SwayItem item;
@@ -172,15 +173,12 @@ void CloverSkillVFX::SpawnCloudAnimated(float x, float y) {
         item.angle = r.range(swayMaxAngle * 0.5f, swayMaxAngle);
         swayItems_.push_back(item);
     });
-    band_.push_back({cloud.ref(), seq});
+    band_.push_back({cloud.ref()});
 }
 
 void CloverSkillVFX::DespawnCloudAnimated(engine::Object& cloud) {
-    auto* sr = cloud.getComponent<engine::SpriteRenderer>();
-    auto seq = engine::TweenManager::of(app()).sequence(cloud);
-    seq.append(engine::tween::scaleTo(cloud, 0.f, 0.35f).ease(engine::Ease::InBack));
-    if (sr) seq.join(engine::tween::fade(*sr, 0.f, 0.35f));
-    seq.onComplete([this, ref = cloud.ref()] {
+    if (auto* sr = cloud.getComponent<engine::SpriteRenderer>()) engine::tween::fade(*sr, 0.f, 0.35f);
+    engine::tween::scaleTo(cloud, 0.f, 0.35f).ease(engine::Ease::InBack).onComplete([this, ref = cloud.ref()] {
         if (ref) ReturnCloud(*ref);
     });
 }
@@ -256,9 +254,10 @@ void CloverSkillVFX::update(float dt) {
 
 void CloverSkillVFX::StopAnimation() {
     // Every cloud of the band goes, also those still popping in and those that never sway.
+    auto& tweens = engine::TweenManager::of(app());
     for (BandCloud& c : band_) {
         if (!c.tr) continue;
-        c.popIn.kill(false);
+        tweens.kill(*c.tr);  // a pop-in still under way ends here, and never joins the sway
         DespawnCloudAnimated(*c.tr);
     }
     band_.clear();

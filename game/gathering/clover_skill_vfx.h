@@ -106,7 +106,6 @@ protected:
 private:
     struct BandCloud {
         engine::Ref<engine::Object> tr;
-        engine::Sequence popIn;
     };
 
     void CacheCameraBounds();
