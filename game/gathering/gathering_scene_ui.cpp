@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/cursor.h"
 #include "engine/tween/tweens.h"
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/number_text.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/gathering/zq_beam.h"

@@ -9,7 +9,7 @@
 
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/gathering/zq_beam.h"
 #include "game/scenes/gathering_scene.h"
