@@ -10,9 +10,9 @@
 //                  pictures are tree.axeSprites, the same list the trees swing
 #include "game/scenes/gathering_extras.h"
 
+#include <functional>
 #include <memory>
 
-#include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
@@ -30,6 +30,7 @@
 #include "game/gathering/zq_beam.h"
 #include "game/gathering/zq_spawn_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_fields.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game::gathering_build {
@@ -40,25 +41,19 @@ using engine::Vec3;
 
 namespace {
 
-// A picture drawn `width` world units wide at scale 1, whatever its pixel size.
+// A picture drawn `width` world units wide at scale 1, whatever its pixel size (its own size when
+// no width is given).
 engine::SpritePtr sized(engine::App& app, const std::string& name, float width, Vec2 pivot = {0.5f, 0.5f}) {
     auto& cache = app.service<engine::SpriteCache>();
     auto probe = cache.get(name, pivot);
-    const float ppu = probe && probe->rect().width > 0.f && width > 0.f ? probe->rect().width / width : 100.f;
-    return cache.get(name, pivot, ppu);
+    if (!probe || !(probe->rect().width > 0.f) || !(width > 0.f)) return probe;
+    return cache.get(name, pivot, probe->rect().width / width);
 }
 
 std::vector<engine::SpritePtr> sizedAll(engine::App& app, const std::vector<std::string>& names, float width,
                                         Vec2 pivot = {0.5f, 0.5f}) {
     std::vector<engine::SpritePtr> out;
     for (const std::string& n : names) out.push_back(sized(app, n, width, pivot));
-    return out;
-}
-
-std::vector<engine::AudioClipPtr> clips(engine::App& app, const std::vector<std::string>& names) {
-    std::vector<engine::AudioClipPtr> out;
-    for (const std::string& n : names)
-        if (auto c = app.service<engine::AudioService>().clip(n); c && !c->empty()) out.push_back(c);
     return out;
 }
 
@@ -70,20 +65,19 @@ std::shared_ptr<engine::SpriteAnimatorController> loopOf(const std::string& stat
 }
 
 engine::Prefab autoMouseTemplate(engine::App& app, const Reader& r, engine::LayerMask mask) {
-    const float width = r.real("width", 2.f);
-    const ZQ_AutoMouseHitController defaults;
+    const float width = r.real("width", 0.f);
     struct Data {
         engine::SpritePtr walk, rest;
         engine::LayerMask mask;
-        float pulseScale, pulseSpeed;
+        std::function<void(ZQ_AutoMouseHitController&)> tune;
         std::string layer;
         int order;
     };
-    auto d = std::make_shared<Data>(Data{sized(app, r.text("sprite", "auto_mouse_walk"), width),
-                                         sized(app, r.text("restSprite", "auto_mouse_rest"), width), mask,
-                                         r.real("hitPulseScale", defaults.hitPulseScale),
-                                         r.real("hitPulseSpeed", defaults.hitPulseSpeed), r.text("layer", "Effects"),
-                                         r.integer("order", 20)});
+    auto d = std::make_shared<Data>(
+        Data{sized(app, r.text("sprite", ""), width), sized(app, r.text("restSprite", ""), width), mask,
+             content::bind<ZQ_AutoMouseHitController>(r, {{"hitPulseScale", &ZQ_AutoMouseHitController::hitPulseScale},
+                                                          {"hitPulseSpeed", &ZQ_AutoMouseHitController::hitPulseSpeed}}),
+             r.text("layer", "Default"), r.integer("order", 0)});
     return {"AutoMouse", [d](engine::Object& root) {
                 engine::Object& pic = root.app().createObject("Picture", &root);
                 auto& sr = pic.addComponent<engine::SpriteRenderer>();
@@ -94,31 +88,30 @@ engine::Prefab autoMouseTemplate(engine::App& app, const Reader& r, engine::Laye
                 mouse.treeLayer = d->mask;
                 mouse.normalSprite = d->walk;
                 mouse.waitSprite = d->rest;
-                mouse.hitPulseScale = d->pulseScale;
-                mouse.hitPulseSpeed = d->pulseSpeed;
+                d->tune(mouse);
             }};
 }
 
 engine::Prefab beamTemplate(engine::App& app, const Reader& r, engine::LayerMask mask) {
-    const ZQ_Beam defaults;
     struct Data {
         std::shared_ptr<engine::SpriteAnimatorController> strike;
-        std::vector<engine::AudioClipPtr> sounds;
         engine::LayerMask mask;
-        float volume, hitDelay, destroyDelay;
+        std::function<void(ZQ_Beam&)> tune;
         std::string layer;
         int order;
     };
-    auto frames = sizedAll(app, r.texts("frames"), r.real("width", 2.f), r.vec2("pivot", {0.5f, 0.25f}));
+    auto frames = sizedAll(app, r.texts("frames"), r.real("width", 0.f), r.vec2("pivot", {0.5f, 0.5f}));
     if (frames.empty()) r.bad("frames", "no strike picture", "an invisible beam");
-    const int strikeFrame = r.integer("strikeFrame", 0);
+    const engine::AnimatorState plain;
     auto strike = std::make_shared<engine::SpriteAnimatorController>();
-    strike->addState(
-        {"Strike", frames, r.real("framesPerSecond", 8.f), false, {{strikeFrame, "PlayHitSound"}}});
-    auto d = std::make_shared<Data>(Data{strike, clips(app, r.texts("sounds")), mask,
-                                         r.real("volume", defaults.hitVolume), r.real("hitDelay", defaults.hitDelay),
-                                         r.real("destroyDelay", defaults.destroyDelay), r.text("layer", "Effects"),
-                                         r.integer("order", 30)});
+    strike->addState({"Strike", frames, r.real("framesPerSecond", plain.framesPerSecond), false,
+                      {{r.integer("strikeFrame", 0), "PlayHitSound"}}});
+    auto d = std::make_shared<Data>(Data{strike, mask,
+                                         content::bind<ZQ_Beam>(r, {{"sounds", &ZQ_Beam::hitSounds},
+                                                                    {"volume", &ZQ_Beam::hitVolume},
+                                                                    {"hitDelay", &ZQ_Beam::hitDelay},
+                                                                    {"destroyDelay", &ZQ_Beam::destroyDelay}}),
+                                         r.text("layer", "Default"), r.integer("order", 0)});
     return {"Beam", [d](engine::Object& root) {
                 auto& sr = root.addComponent<engine::SpriteRenderer>();
                 sr.sprite = d->strike->states[0].frames.empty() ? nullptr : d->strike->states[0].frames[0];
@@ -130,10 +123,7 @@ engine::Prefab beamTemplate(engine::App& app, const Reader& r, engine::LayerMask
                 animator.setEnabled(false);  // the beam switches it on when it starts
                 auto& beam = root.addComponent<ZQ_Beam>();
                 beam.treeLayer = d->mask;
-                beam.hitSounds = d->sounds;
-                beam.hitVolume = d->volume;
-                beam.hitDelay = d->hitDelay;
-                beam.destroyDelay = d->destroyDelay;
+                d->tune(beam);
                 animator.setEventHandler("PlayHitSound", [ref = engine::Ref<ZQ_Beam>(&beam)] {
                     if (ref) ref->PlayHitSound();
                 });
@@ -144,7 +134,7 @@ engine::Prefab beamTemplate(engine::App& app, const Reader& r, engine::LayerMask
 struct DropLook {
     std::shared_ptr<engine::SpriteAnimatorController> shimmer;
     engine::SpritePtr first;
-    float colliderRadius = 0.45f;
+    float colliderRadius = 0.f;
     int layer = 0;
     std::string sortingLayer;
     int order = 0;
@@ -152,14 +142,15 @@ struct DropLook {
 
 DropLook dropLook(engine::App& app, const Reader& r, int layer) {
     DropLook look;
-    auto frames = sizedAll(app, r.texts("frames"), r.real("size", 0.9f));
+    auto frames = sizedAll(app, r.texts("frames"), r.real("size", 0.f));
     if (frames.empty()) r.bad("frames", "no picture", "an invisible drop");
     look.first = frames.empty() ? nullptr : frames.front();
-    look.shimmer = loopOf("Shimmer", std::move(frames), r.real("framesPerSecond", 6.f));
-    look.colliderRadius = r.real("colliderRadius", look.colliderRadius);
+    const engine::AnimatorState plain;
+    look.shimmer = loopOf("Shimmer", std::move(frames), r.real("framesPerSecond", plain.framesPerSecond));
+    look.colliderRadius = r.real("colliderRadius", engine::CircleCollider2D{}.radius);
     look.layer = layer;
-    look.sortingLayer = r.text("layer", "Effects");
-    look.order = r.integer("order", 40);
+    look.sortingLayer = r.text("layer", "Default");
+    look.order = r.integer("order", 0);
     return look;
 }
 
@@ -175,98 +166,86 @@ engine::Object& dropBody(engine::Object& root, const DropLook& look) {
 }
 
 engine::Prefab cloverDropTemplate(engine::App& app, const Reader& r, int layer) {
-    const CloverDropController d0;
-    struct Data {
-        DropLook look;
-        float fallDistance, fallDuration, swayDistance, swayDuration, rotateAngle, hitScale, hitMoveUp, hitDuration,
-            minAlpha;
-    };
-    auto d = std::make_shared<Data>(Data{
-        dropLook(app, r, layer), r.real("fallDistance", d0.fallDistance), r.real("fallDuration", d0.fallDuration),
-        r.real("swayDistance", d0.swayDistance), r.real("swayDuration", d0.swayDuration),
-        r.real("rotateAngle", d0.rotateAngle), r.real("hitScale", d0.hitScale), r.real("hitMoveUp", d0.hitMoveUp),
-        r.real("hitDuration", d0.hitDuration), r.real("minAlpha", d0.minAlpha)});
-    return {"CloverDrop", [d](engine::Object& root) {
-                dropBody(root, d->look);
-                auto& c = root.addComponent<CloverDropController>();
-                c.fallDistance = d->fallDistance;
-                c.fallDuration = d->fallDuration;
-                c.swayDistance = d->swayDistance;
-                c.swayDuration = d->swayDuration;
-                c.rotateAngle = d->rotateAngle;
-                c.hitScale = d->hitScale;
-                c.hitMoveUp = d->hitMoveUp;
-                c.hitDuration = d->hitDuration;
-                c.minAlpha = d->minAlpha;
+    using C = CloverDropController;
+    auto look = std::make_shared<DropLook>(dropLook(app, r, layer));
+    auto tune = content::bind<C>(r, {{"fallDistance", &C::fallDistance},
+                                     {"fallDuration", &C::fallDuration},
+                                     {"swayDistance", &C::swayDistance},
+                                     {"swayDuration", &C::swayDuration},
+                                     {"rotateAngle", &C::rotateAngle},
+                                     {"hitScale", &C::hitScale},
+                                     {"hitMoveUp", &C::hitMoveUp},
+                                     {"hitDuration", &C::hitDuration},
+                                     {"minAlpha", &C::minAlpha}});
+    return {"CloverDrop", [look, tune](engine::Object& root) {
+                dropBody(root, *look);
+                tune(root.addComponent<C>());
             }};
 }
 
 engine::Prefab rainbowDropTemplate(engine::App& app, const Reader& r, int layer) {
-    const ZQ_RainbowDropController d0;
-    struct Data {
-        DropLook look;
-        float fallDistance, fallDuration, hitScale, hitMoveUp, hitDuration;
-    };
-    auto d = std::make_shared<Data>(Data{dropLook(app, r, layer), r.real("fallDistance", d0.fallDistance),
-                                         r.real("fallDuration", d0.fallDuration), r.real("hitScale", d0.hitScale),
-                                         r.real("hitMoveUp", d0.hitMoveUp), r.real("hitDuration", d0.hitDuration)});
-    return {"RainbowDrop", [d](engine::Object& root) {
-                dropBody(root, d->look).getComponent<engine::SpriteAnimator>()->setEnabled(false);  // it starts it
-                auto& c = root.addComponent<ZQ_RainbowDropController>();
-                c.fallDistance = d->fallDistance;
-                c.fallDuration = d->fallDuration;
-                c.hitScale = d->hitScale;
-                c.hitMoveUp = d->hitMoveUp;
-                c.hitDuration = d->hitDuration;
+    using R = ZQ_RainbowDropController;
+    auto look = std::make_shared<DropLook>(dropLook(app, r, layer));
+    auto tune = content::bind<R>(r, {{"fallDistance", &R::fallDistance},
+                                     {"fallDuration", &R::fallDuration},
+                                     {"hitScale", &R::hitScale},
+                                     {"hitMoveUp", &R::hitMoveUp},
+                                     {"hitDuration", &R::hitDuration}});
+    return {"RainbowDrop", [look, tune](engine::Object& root) {
+                dropBody(root, *look).getComponent<engine::SpriteAnimator>()->setEnabled(false);  // it starts it
+                tune(root.addComponent<R>());
             }};
 }
 
 CloverSkillVFX& buildCloverSkill(engine::Scene& scene, const Reader& r) {
     engine::App& app = scene.app();
-    auto& skill = scene.createObject("CloverSkillVFX").addComponent<CloverSkillVFX>();
+    using V = CloverSkillVFX;
+    auto& skill = scene.createObject("CloverSkillVFX").addComponent<V>();
     auto& cache = app.service<engine::SpriteCache>();
-    const float cloudPpu = r.real("cloudPixelsPerUnit", 300.f);
+    const float cloudPpu = r.real("cloudPixelsPerUnit", 100.f);
     for (const std::string& n : r.texts("cloudSprites")) skill.cloudSprites.push_back(cache.get(n, {0.5f, 0.5f}, cloudPpu));
-    const float leafPpu = r.real("leafPixelsPerUnit", 150.f);
+    const float leafPpu = r.real("leafPixelsPerUnit", 100.f);
     for (const std::string& n : r.texts("fallingSprites"))
         skill.fallingCloverSprites.push_back(cache.get(n, {0.5f, 0.5f}, leafPpu));
-    skill.bandHeight = r.real("bandHeight", skill.bandHeight);
-    skill.topPadding = r.real("topPadding", skill.topPadding);
-    skill.sidePadding = r.real("sidePadding", skill.sidePadding);
-    skill.edgeNoiseScale = r.real("edgeNoiseScale", skill.edgeNoiseScale);
-    skill.edgeAmplitude = r.real("edgeAmplitude", skill.edgeAmplitude);
-    skill.edgeNoiseOffset = r.real("edgeNoiseOffset", skill.edgeNoiseOffset);
-    skill.cellSize = r.vec2("cellSize", skill.cellSize);
-    skill.jitter = r.real("jitter", skill.jitter);
-    skill.fillChance = r.real("fillChance", skill.fillChance);
-    skill.topDensityBias = r.real("topDensityBias", skill.topDensityBias);
-    skill.scaleRange = r.vec2("scaleRange", skill.scaleRange);
-    skill.globalScaleMultiplier = r.real("globalScaleMultiplier", skill.globalScaleMultiplier);
-    skill.randomRotationMax = r.real("randomRotationMax", skill.randomRotationMax);
-    skill.sortingLayerName = r.text("sortingLayer", skill.sortingLayerName);
-    skill.baseOrder = r.integer("baseOrder", skill.baseOrder);
-    skill.orderRange = r.integer("orderRange", skill.orderRange);
-    skill.enableSway = r.boolean("enableSway", skill.enableSway);
-    skill.swayMaxAngle = r.real("swayMaxAngle", skill.swayMaxAngle);
-    skill.swaySpeed = r.real("swaySpeed", skill.swaySpeed);
-    skill.enableFalling = r.boolean("enableFalling", skill.enableFalling);
-    skill.fallInterval = r.vec2("fallInterval", skill.fallInterval);
-    skill.maxFallingAlive = r.integer("maxFallingAlive", skill.maxFallingAlive);
-    skill.fallSpeed = r.vec2("fallSpeed", skill.fallSpeed);
-    skill.fallDrift = r.vec2("fallDrift", skill.fallDrift);
-    skill.fallAlpha = r.vec2("fallAlpha", skill.fallAlpha);
-    skill.fallSwayAngle = r.real("fallSwayAngle", skill.fallSwayAngle);
-    skill.fallSwaySpeed = r.real("fallSwaySpeed", skill.fallSwaySpeed);
-    skill.useFixedSeed = r.boolean("useFixedSeed", skill.useFixedSeed);
-    skill.seed = r.integer("seed", skill.seed);
+    content::apply(r, skill,
+                   {{"bandHeight", &V::bandHeight},
+                    {"topPadding", &V::topPadding},
+                    {"sidePadding", &V::sidePadding},
+                    {"edgeNoiseScale", &V::edgeNoiseScale},
+                    {"edgeAmplitude", &V::edgeAmplitude},
+                    {"edgeNoiseOffset", &V::edgeNoiseOffset},
+                    {"cellSize", &V::cellSize},
+                    {"jitter", &V::jitter},
+                    {"fillChance", &V::fillChance},
+                    {"topDensityBias", &V::topDensityBias},
+                    {"scaleRange", &V::scaleRange},
+                    {"globalScaleMultiplier", &V::globalScaleMultiplier},
+                    {"randomRotationMax", &V::randomRotationMax},
+                    {"sortingLayer", &V::sortingLayerName},
+                    {"baseOrder", &V::baseOrder},
+                    {"orderRange", &V::orderRange},
+                    {"enableSway", &V::enableSway},
+                    {"swayMaxAngle", &V::swayMaxAngle},
+                    {"swaySpeed", &V::swaySpeed},
+                    {"enableFalling", &V::enableFalling},
+                    {"fallInterval", &V::fallInterval},
+                    {"maxFallingAlive", &V::maxFallingAlive},
+                    {"fallSpeed", &V::fallSpeed},
+                    {"fallDrift", &V::fallDrift},
+                    {"fallAlpha", &V::fallAlpha},
+                    {"fallSwayAngle", &V::fallSwayAngle},
+                    {"fallSwaySpeed", &V::fallSwaySpeed},
+                    {"useFixedSeed", &V::useFixedSeed},
+                    {"seed", &V::seed}});
     return skill;
 }
 
 template <class Spawner>
 void readSpawner(Spawner& s, const Reader& r) {
-    s.checkInterval = r.real("checkInterval", s.checkInterval);
-    s.horizontalRange = r.real("horizontalRange", s.horizontalRange);
-    s.verticalOffset = r.real("verticalOffset", s.verticalOffset);
+    content::apply(r, s,
+                   {{"checkInterval", &Spawner::checkInterval},
+                    {"horizontalRange", &Spawner::horizontalRange},
+                    {"verticalOffset", &Spawner::verticalOffset}});
 }
 
 void buildDrops(engine::Scene& scene, const Reader& r, CloverSkillVFX& skill, int layer) {
@@ -291,7 +270,7 @@ void buildStatusIcons(engine::Scene& scene, const Reader& s) {
     engine::App& app = scene.app();
     const Reader r = s.child("statusIcons");
     // Its own canvas under the run's interface, so the end panel covers it.
-    engine::Object& canvas = screens::makeCanvas(scene, "StatusCanvas", r.integer("sortingOrder", -1));
+    engine::Object& canvas = screens::makeCanvas(scene, "StatusCanvas", r.integer("sortingOrder", 0));
     engine::Object* root = screens::build(canvas, r.child("screen"));
     if (!root) return;
     auto& cache = app.service<engine::SpriteCache>();
@@ -322,7 +301,7 @@ void buildExtras(engine::Scene& scene, const Reader& s, ZQ_SpawnManager& world, 
     engine::App& app = scene.app();
     const Reader mouse = s.child("autoMouse");
     world.autoMousePrefab = autoMouseTemplate(app, mouse, treeLayer);
-    world.autoMouseRoamBounds = mouse.vec2("roamBounds", world.autoMouseRoamBounds);
+    content::apply(mouse, world, {{"roamBounds", &ZQ_SpawnManager::autoMouseRoamBounds}});
     world.beamPrefab = beamTemplate(app, s.child("beam"), treeLayer);
     CloverSkillVFX& skill = buildCloverSkill(scene, s.child("cloverSkill"));
     buildDrops(scene, s.child("drops"), skill, layer);
