@@ -227,11 +227,10 @@ void cloverBandBuildFrame(benchmark::State& state, bool busy) {
     state.counters["layout ms"] = buildSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["frame ms"] = stepSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["pooled"] = run.skill->pooledClouds();
+    // Tweens and sequences alive besides the band's, at the end.
     auto& tweens = engine::TweenManager::of(run.world.app());
     state.counters["tweens"] = tweens.liveTweens();
     state.counters["sequences"] = tweens.liveSequences();
-    state.counters["capT"] = tweens.tweenCapacity();
-    state.counters["capS"] = tweens.sequenceCapacity();
 }
 // In the busy run above, and in the first level as a new player has it.
 void BM_CloverBandBuildFrame(benchmark::State& state) { cloverBandBuildFrame(state, true); }
