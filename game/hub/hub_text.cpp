@@ -1,19 +1,17 @@
 #include "game/hub/hub_text.h"
 
-#include "engine/core/app.h"
-#include "engine/locale/localization.h"
+#include "engine/locale/localized_text.h"
 #include "engine/ui/label.h"
 
 namespace hubtext {
 
 void show(engine::Label& label, const std::string& keyOrText) {
-    const std::size_t slash = keyOrText.find('/');
-    if (slash == std::string::npos) {
-        label.setText(keyOrText);
+    if (keyOrText.find('.') != std::string::npos) {
+        engine::setLocalizedText(label, keyOrText);
         return;
     }
-    auto* loc = label.app().findService<engine::Localization>();
-    label.setText(loc ? loc->text(keyOrText.substr(0, slash), keyOrText.substr(slash + 1)) : keyOrText);
+    if (auto* localized = label.getComponent<engine::LocalizedText>()) localized->setKey({});
+    label.setText(keyOrText);
 }
 
 }  // namespace hubtext

@@ -1,6 +1,7 @@
 #pragma once
-// Texts the hub's panels write at run time from content: a row's name, a requirement line.
-// "group/key" names an entry of the string tables; anything else is shown as it stands.
+// Texts the hub's panels write at run time from content, such as a row's name: a "group.key" of
+// the string tables is shown in the selected language and follows a change of it; anything else
+// is shown as it stands.
 #include <string>
 
 namespace engine {

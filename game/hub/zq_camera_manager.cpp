@@ -17,6 +17,9 @@ CanvasGroup* ZQ_CameraManager::groupOf(Button* arrow) {
     return &arrow->object().addComponent<CanvasGroup>();
 }
 
+CanvasGroup* ZQ_CameraManager::leftGroup() const { return leftGroup_.get(); }
+CanvasGroup* ZQ_CameraManager::rightGroup() const { return rightGroup_.get(); }
+
 void ZQ_CameraManager::start() {
     if (!cam) cam = Camera::main();
     leftGroup_ = groupOf(leftButton.get());

@@ -40,8 +40,8 @@ public:
     void MoveLeft();
 
     bool isMoving() const { return isMoving_; }
-    engine::CanvasGroup* leftGroup() const { return leftGroup_.get(); }
-    engine::CanvasGroup* rightGroup() const { return rightGroup_.get(); }
+    engine::CanvasGroup* leftGroup() const;
+    engine::CanvasGroup* rightGroup() const;
 
 protected:
     void start() override;

@@ -53,6 +53,7 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
 #include "game/scenes/gathering_levels.h"
+#include "game/scenes/hub_islands.h"
 
 namespace game {
 
@@ -267,7 +268,7 @@ engine::Prefab animalTemplate(const Kind& k) {
 
 // The world: camera, sky, clouds and the five islands with their walkable areas. Returns the
 // spawn points of the islands.
-std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& root, int inView) {
+std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& root) {
     engine::App& app = scene.app();
     auto& sprites = app.service<engine::SpriteCache>();
     const Reader cam = root.child("camera");
@@ -276,7 +277,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
 
     Object& camera = scene.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({spacing * static_cast<float>(inView), 0.f, -10.f});
+    camera.transform().setPosition({0.f, 0.f, -10.f});  // the camera manager places it on the island in view
     auto& c = camera.addComponent<engine::Camera>();
     c.orthographicSize = cam.real("orthographicSize", 5.4f);
     c.backgroundColor = cam.color("background", Color::rgb8(143, 211, 244));
@@ -362,8 +363,7 @@ struct KindWidgets {
     Object* islandSet = nullptr;
 };
 
-KindWidgets kindWidgets(Object& canvas, const Look& look, const Reader& root, const Kind& k, HubSceneUI& hub,
-                        ZQ_ProgressManager& farm) {
+KindWidgets kindWidgets(Object& canvas, const Look& look, const Reader& root, const Kind& k, ZQ_ProgressManager& farm) {
     KindWidgets w;
     const std::string kind(ProgressBarTypeName(k.type));
     ZQ_ProgressManager::ProgressBarData& bar = w.bar;
@@ -466,13 +466,6 @@ KindWidgets kindWidgets(Object& canvas, const Look& look, const Reader& root, co
     if (auto loop = clips(canvas.app(), {h.text("holdSound", "hover")}); !loop.empty()) hold.holdSound = loop.front();
     hold.holdVolume = h.real("holdVolume", 0.3f);
 
-    const Reader up = set.child("upgrade");
-    const Vec2 upSize = up.vec2("size", {120, 120});
-    engine::Button& upgrade = button(group, "Upgrade", look.pic(up.text("sprite", "button_round")), kBottom,
-                                     up.vec2("at", {250, 130}), upSize);
-    iconButton(upgrade, look, up.text("icon", "icon_upgrade"), upSize);
-    upgrade.onClick.subscribe(hub, [&hub] { hub.TogglePanel(); });
-    bar.UpgaradeButton = &upgrade.object();
     return w;
 }
 
@@ -566,9 +559,7 @@ void buildHubScene(engine::Scene& scene) {
     for (const GatheringLevel& level : readGatheringLevels().levels)
         hub.treeLevels.push_back({level.unlockStat, level.name});
 
-    // The island in view; the island navigation takes this over once the player can travel.
-    const int inView = std::clamp(IslandInView(), 0, kIslands - 1);
-    const std::array<Object*, kIslands> spawns = buildWorld(scene, root, inView);
+    const std::array<Object*, kIslands> spawns = buildWorld(scene, root);
 
     const Reader text = root.child("text");
     const Look look{&app,
@@ -594,10 +585,11 @@ void buildHubScene(engine::Scene& scene) {
     farm.baseSpawnRadius = spread.real("base", 0.6f);
     farm.extraRadiusPerAnimal = spread.real("perAnimal", 0.12f);
     auto& offline = farmObject.addComponent<OfflineProductionManager>();
+    HubIslandParts islandParts;
     for (const Kind& k : kinds) {
-        KindWidgets w = kindWidgets(canvas, look, root, k, hub, farm);
+        KindWidgets w = kindWidgets(canvas, look, root, k, farm);
         w.bar.animalSpawnPoint = spawns[static_cast<std::size_t>(k.island)];
-        w.islandSet->setActive(k.island == inView);
+        islandParts.islandSets[static_cast<std::size_t>(k.island)] = w.islandSet;
         farm.progressBars.push_back(std::move(w.bar));
         offline.bars.push_back({k.cardName, GetAnimalCountStat(k.type), k.duration, k.product, w.productCount});
     }
@@ -617,6 +609,12 @@ void buildHubScene(engine::Scene& scene) {
         {hub.treeLevels.empty() ? PlayerStat::Tree : hub.treeLevels.front().unlockStat, {&playButton.object()}});
 
     buildPanel(canvas, look, root, kinds, hub);
+    islandParts.hud = &canvas;
+    islandParts.bars = &canvas;
+    islandParts.panel = &hub.panel->object();
+    islandParts.hub = &hub;
+    islandParts.farm = &farm;
+    buildHubIslands(scene, root, islandParts);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }
