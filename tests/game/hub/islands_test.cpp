@@ -174,6 +174,39 @@ TEST_F(IslandsTest, AnUnlockTakesTheExactPriceInOneSaveAndTheSignGoesAtOnce) {
     EXPECT_EQ(first.seen[PlayerStat::SheepLockButton], 1.0);
 }
 
+TEST_F(IslandsTest, AnUnlockShowsAndSetsUpTheIslandsUpgradeButtons) {
+    PlayerData::Set(PlayerStat::IslandIndex, 1);
+    PlayerData::Set(PlayerStat::Gold, 100);
+    ZQ_AnimalUpgradeManager* panel = nullptr;
+    Button* buy = nullptr;
+    Label* price = nullptr;
+    made("Panel", [&](Object& o) {
+        panel = &o.addComponent<ZQ_AnimalUpgradeManager>();
+        buy = &button("Buy");
+        price = &label("Price");
+        auto& row = buy->object().addComponent<AnimalUpgradeButton>();
+        row.button = buy;
+        row.goldText = price;
+        AnimalStatUpgrade wool;
+        wool.stat = PlayerStat::SheepHoldButtonReward;
+        wool.values = {270, 360};
+        wool.costs = {40, 90};
+        panel->animalUpgradeGroups.resize(2);
+        panel->animalUpgradeGroups[1].entries.push_back({{&row}, {wool}});
+    });
+    Sign s = sign(PlayerStat::SheepLockButton, 60, 0, PlayerStat::Gold, panel);
+    w().step();
+    EXPECT_FALSE(buy->object().activeSelf());
+    s.button->onClick.raise();
+    EXPECT_TRUE(buy->object().activeSelf());
+    EXPECT_EQ(price->text(), "40");
+    w().step();
+    EXPECT_TRUE(buy->interactable);  // 40 Gold left: exactly the price
+    buy->onClick.raise();
+    EXPECT_EQ(PlayerData::Get(PlayerStat::SheepHoldButtonReward), 270);
+    EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 0);
+}
+
 TEST_F(IslandsTest, AFreeIslandWithoutRequirementOpensWithOneTap) {
     Sign s = sign(PlayerStat::ChickenLockButton, 0, 0, PlayerStat::Gold);
     w().step();
