@@ -166,13 +166,22 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
         longest = std::max(longest, group.stats.size());
         m.axeUpgradeGroups.push_back(std::move(group));
     }
-    // One button per row of the longest axe; each shows the row of the same place.
+    // One button per row of the longest axe; each shows the row of the same place, and wears the
+    // look (icon, name) of the first axe that has that row.
     Object* rows = screens::findNode(tab, "Rows");
-    const std::vector<Reader> firstRows =
-        m.axeUpgradeGroups.empty() ? std::vector<Reader>{} : axes.array("groups").front().array("rows");
+    const std::vector<Reader> groups = axes.array("groups");
     for (std::size_t k = 0; k < longest && rows; ++k) {
-        const Reader& look = k < firstRows.size() ? firstRows[k] : firstRows.back();
-        Object* widgets = buildRow(*rows, panel, look, static_cast<int>(k));
+        const Reader* look = nullptr;
+        std::vector<Reader> groupRows;
+        for (const Reader& g : groups) {
+            groupRows = g.array("rows");
+            if (k < groupRows.size()) {
+                look = &groupRows[k];
+                break;
+            }
+        }
+        if (!look) continue;
+        Object* widgets = buildRow(*rows, panel, *look, static_cast<int>(k));
         if (!widgets) continue;
         auto& b = widgets->addComponent<UpgradeButtonUI>();
         wireRow(b, widgets);
