@@ -13,6 +13,7 @@
 // always shows the axe the trees swing.
 #include "game/scenes/hub_islands.h"
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "game/hub/zq_camera_manager.h"
 #include "game/hub/zq_progress_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -204,31 +206,38 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
 
 }  // namespace
 
-void buildHubIslands(engine::Scene& scene, const Reader& root, const HubIslandParts& parts) {
-    if (!parts.hud || !parts.panel || !parts.hub || !parts.farm) {
-        engine::logError("Hub islands: the hub's screen is missing its root, panel, interface or farm");
+void buildHubIslands(HubParts& parts, const Reader& root) {
+    engine::Scene& scene = parts.scene;
+    HubSceneUI& hub = parts.hub;
+    ZQ_ProgressManager& farm = parts.farm;
+    Object* panelObject = hub.panel ? &hub.panel->object() : nullptr;
+    auto* tabs = panelObject ? panelObject->getComponent<HubUpdradePanel>() : nullptr;
+    if (!parts.screen || !tabs) {
+        engine::logError("Hub islands: the hub has no screen or no panel with a tab bar; no travel or upgrades");
         return;
     }
-    HubSceneUI& hub = *parts.hub;
-    ZQ_ProgressManager& farm = *parts.farm;
-    auto* tabs = parts.panel->getComponent<HubUpdradePanel>();
-    if (!tabs) {
-        engine::logError("Hub islands: the panel has no tab bar");
-        return;
+    // The kinds' island buttons, by island.
+    std::array<Object*, kIslands> islandSets{};
+    Object* setColumn = screens::findNode(parts.screen, "IslandSets");
+    for (const Reader& k : root.array("kinds")) {
+        const int island = k.integer("island", -1);
+        if (setColumn && island >= 0 && island < kIslands)
+            islandSets[static_cast<std::size_t>(island)] =
+                screens::findNode(setColumn, k.text("kind", "") + "IslandButtons");
     }
 
     // The panel's two new tabs share one sound source.
     const Reader panel = root.child("upgradePanel");
-    auto& sound = parts.panel->addComponent<engine::AudioSource>();
+    auto& sound = panelObject->addComponent<engine::AudioSource>();
     sound.playOnAwake = false;
     sound.setOutputGroup(engine::AudioGroup::SFX);
-    ZQ_AnimalUpgradeManager* farmPanel = buildFarmTab(*parts.panel, root, panel, sound);
-    Object* axeTab = buildAxeTab(*parts.panel, root, panel, sound);
+    ZQ_AnimalUpgradeManager* farmPanel = buildFarmTab(*panelObject, root, panel, sound);
+    Object* axeTab = buildAxeTab(*panelObject, root, panel, sound);
     const std::vector<Reader> tabButtons = panel.array("tabButtons");
     Object* contents[] = {farmPanel ? &farmPanel->object() : nullptr, axeTab};
     int tabIndex[] = {-1, -1};
     for (std::size_t i = 0; i < 2 && i < tabButtons.size(); ++i) {
-        Object* node = screens::build(*parts.panel, tabButtons[i]);
+        Object* node = screens::build(*panelObject, tabButtons[i]);
         auto* b = node ? node->getComponent<engine::Button>() : nullptr;
         if (!b || !contents[i]) continue;
         tabIndex[i] = static_cast<int>(tabs->buttons.size());
@@ -247,7 +256,7 @@ void buildHubIslands(engine::Scene& scene, const Reader& root, const HubIslandPa
     const Reader lock = root.child("islandLock");
     const std::vector<Reader> lockData = lock.array("islands");
     for (int i = 0; i < kIslands; ++i) {
-        Object* set = parts.islandSets[static_cast<std::size_t>(i)];
+        Object* set = islandSets[static_cast<std::size_t>(i)];
         *sets[i] = set;
         if (!set || i >= static_cast<int>(lockData.size())) continue;
         const Reader& d = lockData[static_cast<std::size_t>(i)];
@@ -276,10 +285,10 @@ void buildHubIslands(engine::Scene& scene, const Reader& root, const HubIslandPa
     camera.moveAmount = spacing.real("spacing", camera.moveAmount);
     camera.minX = camera.baseX;
     camera.maxX = camera.baseX + camera.moveAmount * static_cast<float>(kIslands - 1);
-    if (Object* arrows = screens::build(*parts.hud, root.child("islandArrows"))) {
+    if (Object* arrows = screens::build(*parts.screen, root.child("islandArrows"))) {
         // Under the panel, which covers them when it is open.
-        if (parts.panel->transform().parent() == arrows->transform().parent())
-            arrows->transform().setSiblingIndex(parts.panel->transform().siblingIndex());
+        if (panelObject->transform().parent() == arrows->transform().parent())
+            arrows->transform().setSiblingIndex(panelObject->transform().siblingIndex());
         camera.leftButton = screens::find<engine::Button>(arrows, "Left");
         camera.rightButton = screens::find<engine::Button>(arrows, "Right");
         const engine::Ref<ZQ_CameraManager> cam(&camera);
@@ -302,10 +311,11 @@ void buildHubIslands(engine::Scene& scene, const Reader& root, const HubIslandPa
     // Each kind's upgrade button beside its bar opens the farm tab; the axe button the axe tab.
     const Reader bars = root.child("bars");
     const Reader up = root.child("barUpgrade");
+    Object* barColumn = screens::findNode(parts.screen, "Bars");
     for (ZQ_ProgressManager::ProgressBarData& bar : farm.progressBars) {
-        if (!parts.bars) break;
+        if (!barColumn) break;
         const std::string kind(ProgressBarTypeName(bar.barType));
-        Object* b = screens::build(*parts.bars, up.child("button"), {{"kind", kind}});
+        Object* b = screens::build(*barColumn, up.child("button"), {{"kind", kind}});
         if (!b) continue;
         engine::rectTransformOf(*b).setAnchoredPosition(
             bars.vec2("first", {}) + bars.vec2("step", {}) * static_cast<float>(bar.requiredIslandIndex) +
@@ -317,7 +327,7 @@ void buildHubIslands(engine::Scene& scene, const Reader& root, const HubIslandPa
                     openTab(ui.get(), bar.get(), i);
                 });
     }
-    if (Object* axe = screens::build(*parts.hud, root.child("axeButton")))
+    if (Object* axe = screens::build(*parts.screen, root.child("axeButton")))
         if (auto* button = axe->getComponent<engine::Button>())
             button->onClick.subscribe(
                 hub, [ui = engine::Ref<HubSceneUI>(&hub), bar = engine::Ref<HubUpdradePanel>(tabs), i = tabIndex[1]] {

@@ -124,7 +124,7 @@ TEST_F(HubPictures, TheFarmTabInThreeLanguages) {
         farmer(4);
         world.load("HUBScene");
         world.run(1.f);
-        press("Canvas/ChickenUpgrade");
+        press("ChickenUpgrade");
         world.run(0.8f);
         ASSERT_TRUE(shown("Panel/FarmTab"));
         EXPECT_EQ(text("Panel/FarmTab/Roots/Island0/Row0/Buy/Price"), "100");  // 8 s bought: level 2
@@ -144,7 +144,7 @@ TEST_F(HubPictures, TheAxeTabInThreeLanguages) {
         PlayerData::Set(PlayerStat::AxeStrength, 10);
         world.load("HUBScene");
         world.run(1.f);
-        press("Canvas/AxeUpgradeButton");
+        press("AxeUpgradeButton");
         world.run(0.8f);
         ASSERT_TRUE(shown("Panel/AxeTab"));
         EXPECT_EQ(text("Panel/AxeTab/Rows/Row0/Buy/Price"), std::string(code) == "ru" ? "1,6K" : "1.6K");

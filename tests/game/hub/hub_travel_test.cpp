@@ -105,7 +105,7 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     // A reward arrives; the chicken's upgrade button beside its bar opens the farm tab.
     PlayerData::Set(PlayerStat::Gold, 5000);
     world.run(1.f);
-    press("Canvas/ChickenUpgrade");
+    press("ChickenUpgrade");
     world.run(0.6f);
     ASSERT_TRUE(shown("Panel/FarmTab"));
     EXPECT_EQ(text("Panel/FarmTab/Roots/Island0/Row0/Buy/Price"), "15");
@@ -117,7 +117,7 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     world.run(0.6f);
 
     // Slide right: twenty units in half a second, the sheep island's buttons under its lock.
-    press("Canvas/IslandArrows/Right");
+    press("IslandArrows/Right");
     EXPECT_EQ(PlayerData::Get(PlayerStat::IslandIndex), 1);
     world.run(0.25f);
     EXPECT_GT(cameraX(), 10.f);
@@ -134,7 +134,7 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 4985);
 
     // The axe tab: every row of the first axe to its top, then the next axe.
-    press("Canvas/AxeUpgradeButton");
+    press("AxeUpgradeButton");
     world.run(0.6f);
     ASSERT_TRUE(shown("Panel/AxeTab"));
     EXPECT_FALSE(shown("Panel/AxeTab/NextAxe"));
@@ -156,7 +156,7 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     world.run(0.6f);
 
     // Play: the trees swing the golden axe.
-    press("Canvas/Play");
+    press("Play");
     world.step(2);
     ASSERT_NE(app().activeScene().name(), "HUBScene");
     world.run(1.f);
@@ -176,6 +176,44 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     EXPECT_EQ(cameraX(), 20.f);
     EXPECT_TRUE(shown("SheepIslandButtons"));
     EXPECT_FALSE(shown("ChickenIslandButtons"));
+    EXPECT_EQ(errorsLogged(), "");
+}
+
+TEST_F(HubTravel, EveryIslandIsCreditedLiveAndAwayWhileThePlayerTravels) {
+    PlayerData::InitializeDefaults();
+    for (int i = 0; i < 5; ++i) {
+        PlayerData::Set(static_cast<PlayerStat>(static_cast<int>(PlayerStat::ChickenLockButton) + i), 1);
+        PlayerData::Set(GetAnimalCountStat(kTypes[i]), 3);
+    }
+    enterHub();
+    // Sixty seconds on the farm, sliding to the next island every twelve.
+    for (int slide = 0; slide < 5; ++slide) {
+        if (slide > 0) press("IslandArrows/Right");
+        world.run(12.f - (slide > 0 ? 2 * world.dt() : 0.f));
+    }
+    EXPECT_EQ(PlayerData::Get(PlayerStat::IslandIndex), 4);
+    EXPECT_EQ(cameraX(), 80.f);
+
+    // Leave (what is in the air is credited on the way out), and come back a minute later by
+    // the wall clock.
+    world.load("Level1");
+    double live[5];
+    for (int i = 0; i < 5; ++i) live[i] = PlayerData::Get(kProducts[i]);
+    auto& store = world.store();
+    const double left = store.getFloat(OfflineProductionManager::kStampKey, 0);
+    ASSERT_GT(left, OfflineProductionManager::kEarliestStamp);
+    store.setFloat(OfflineProductionManager::kStampKey, left - 60.0);
+    enterHub();
+
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kKinds[i]);
+        // Ten-second bars and three animals make six cycles a minute. The live minute's last
+        // cycle may not have completed when the player left: within one cycle.
+        EXPECT_GE(live[i], 5 * 3) << "live, with the island out of view most of the minute";
+        EXPECT_LE(live[i], 6 * 3);
+        EXPECT_EQ(PlayerData::Get(kProducts[i]) - live[i], 6 * 3) << "away: six whole cycles, once";
+    }
+    EXPECT_EQ(PlayerData::Get(PlayerStat::IslandIndex), 4);
     EXPECT_EQ(errorsLogged(), "");
 }
 
