@@ -157,9 +157,10 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
 
     // Play: the trees swing the golden axe.
     press("Play");
-    world.step(2);
-    ASSERT_NE(app().activeScene().name(), "HUBScene");
-    world.run(1.f);
+    ASSERT_TRUE(world.runUntil([&] { return app().activeScene().name() != "HUBScene"; }, 600));
+    ASSERT_TRUE(world.runUntil(
+        [&] { return GatheringSceneUI::Instance && GatheringSceneUI::Instance->isCountdownRunning; }, 1200))
+        << "the run starts after the loading screen";
     const auto trees = app().findObjectsOfType<ZQ_TreeChopController>(true);
     ASSERT_FALSE(trees.empty());
     for (ZQ_TreeChopController* t : trees) {
@@ -170,9 +171,8 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
 
     // Back at the hub: on the sheep island, where the player left.
     GatheringSceneUI::Instance->LoadScene("HUBScene");
-    world.step(2);
-    ASSERT_EQ(app().activeScene().name(), "HUBScene");
-    world.run(0.5f);
+    ASSERT_TRUE(world.runUntil([&] { return app().activeScene().name() == "HUBScene" && !app().loadPending(); }, 1200));
+    world.run(1.f);
     EXPECT_EQ(cameraX(), 20.f);
     EXPECT_TRUE(shown("SheepIslandButtons"));
     EXPECT_FALSE(shown("ChickenIslandButtons"));
