@@ -138,18 +138,30 @@ TEST_F(HubPictures, TheFarmTabInThreeLanguages) {
 TEST_F(HubPictures, TheAxeTabInThreeLanguages) {
     for (const char* code : {"en", "ja", "ru"}) {
         SCOPED_TRACE(code);
+        const bool english = std::string(code) == "en";
         language(code);
         farmer(4);
-        PlayerData::Set(PlayerStat::AxeIndex, 1);
-        PlayerData::Set(PlayerStat::AxeStrength, 10);
+        if (english) {  // the first axe at its top: the next axe is offered
+            PlayerData::Set(PlayerStat::AxeStrength, 6);
+            PlayerData::Set(PlayerStat::AxeCriticalChance, 10);
+            PlayerData::Set(PlayerStat::AxeCriticalDamage, 3);
+        } else {
+            PlayerData::Set(PlayerStat::AxeIndex, 1);
+            PlayerData::Set(PlayerStat::AxeStrength, 10);
+        }
         world.load("HUBScene");
         world.run(1.f);
         press("AxeUpgradeButton");
         world.run(0.8f);
         ASSERT_TRUE(shown("Panel/AxeTab"));
-        EXPECT_EQ(text("Panel/AxeTab/Rows/Row0/Buy/Price"), std::string(code) == "ru" ? "1,6K" : "1.6K");
-        const std::string suffix = std::string(code) == "en" ? "" : std::string("_") + code;
-        picture("hub_axe_upgrades" + suffix + ".png");
+        EXPECT_EQ(shown("Panel/AxeTab/NextAxe"), english);
+        if (english) {
+            EXPECT_EQ(text("Panel/AxeTab/NextAxe/Price"), "2K");
+            EXPECT_EQ(text("Panel/AxeTab/Rows/Row2/Buy/Price"), "MAX");
+        } else {
+            EXPECT_EQ(text("Panel/AxeTab/Rows/Row0/Buy/Price"), std::string(code) == "ru" ? "1,6K" : "1.6K");
+        }
+        picture(english ? "hub_axe_upgrades.png" : std::string("hub_axe_upgrades_") + code + ".png");
         world.log().clear();
     }
 }
