@@ -109,7 +109,7 @@ ZQ_AnimalUpgradeManager* buildFarmTab(Object& panelObject, const Reader& root, c
     if (!tab) return nullptr;
     auto& m = tab->addComponent<ZQ_AnimalUpgradeManager>();
     m.animalImage = screens::find<engine::Image>(tab, "Picture");
-    m.lockSprite = sprites.get(panel.text("lockSprite", "lock_big"));
+    m.lockSprite = sprites.get(panel.text("lockSprite", ""));
     m.animalSprites.resize(kIslands);
     for (const Reader& k : root.array("kinds")) {
         const int island = k.integer("island", -1);
@@ -117,8 +117,8 @@ ZQ_AnimalUpgradeManager* buildFarmTab(Object& panelObject, const Reader& root, c
             m.animalSprites[static_cast<std::size_t>(island)] = sprites.get(k.child("animal").text("sprite", ""));
     }
     m.audioSource = &sound;
-    m.successSound = app.service<engine::AudioService>().clip(panel.text("successSound", "success"));
-    m.failSound = app.service<engine::AudioService>().clip(panel.text("failSound", "fail"));
+    m.successSound = app.service<engine::AudioService>().clip(panel.text("successSound", ""));
+    m.failSound = app.service<engine::AudioService>().clip(panel.text("failSound", ""));
 
     Object* roots = screens::findNode(tab, "Roots");
     const std::vector<Reader> islands = root.array("animalUpgrades");
@@ -156,8 +156,8 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
     for (const std::string& name : Reader(gathering, "gathering.json").child("tree").texts("axeSprites"))
         m.axeSprites.push_back(app.service<engine::SpriteCache>().get(name));
     m.audioSource = &sound;
-    m.successSound = app.service<engine::AudioService>().clip(panel.text("successSound", "success"));
-    m.failSound = app.service<engine::AudioService>().clip(panel.text("failSound", "fail"));
+    m.successSound = app.service<engine::AudioService>().clip(panel.text("successSound", ""));
+    m.failSound = app.service<engine::AudioService>().clip(panel.text("failSound", ""));
 
     const Reader axes = root.child("axeUpgrades");
     std::size_t longest = 0;
