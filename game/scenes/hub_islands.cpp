@@ -53,7 +53,7 @@ constexpr int kIslands = HubIslandsManager::kIslandCount;
 std::optional<PlayerStat> readStat(const Reader& r, const std::string& key) {
     const std::string name = r.text(key, "");
     if (auto s = PlayerStatFromName(name)) return s;
-    r.bad(key, name.empty() ? "missing" : "no statistic is called \"" + name + "\"", "left out");
+    r.bad(key, name.empty() ? "missing" : "no statistic is called \"" + name + "\"", "none: the row is left out");
     return std::nullopt;
 }
 
