@@ -145,9 +145,10 @@ TEST_F(HubPictures, TheAxeTabInThreeLanguages) {
             PlayerData::Set(PlayerStat::AxeStrength, 6);
             PlayerData::Set(PlayerStat::AxeCriticalChance, 10);
             PlayerData::Set(PlayerStat::AxeCriticalDamage, 3);
-        } else {
-            PlayerData::Set(PlayerStat::AxeIndex, 1);
-            PlayerData::Set(PlayerStat::AxeStrength, 10);
+        } else {  // the third axe in Russian, the fourth in Japanese, each with one level bought
+            const bool russian = std::string(code) == "ru";
+            PlayerData::Set(PlayerStat::AxeIndex, russian ? 2 : 3);
+            PlayerData::Set(PlayerStat::AxeStrength, russian ? 22 : 60);
         }
         world.load("HUBScene");
         world.run(1.f);
@@ -159,7 +160,7 @@ TEST_F(HubPictures, TheAxeTabInThreeLanguages) {
             EXPECT_EQ(text("Panel/AxeTab/NextAxe/Price"), "2K");
             EXPECT_EQ(text("Panel/AxeTab/Rows/Row2/Buy/Price"), "MAX");
         } else {
-            EXPECT_EQ(text("Panel/AxeTab/Rows/Row0/Buy/Price"), std::string(code) == "ru" ? "1,6K" : "1.6K");
+            EXPECT_EQ(text("Panel/AxeTab/Rows/Row0/Buy/Price"), std::string(code) == "ru" ? "12K" : "240K");
         }
         picture(english ? "hub_axe_upgrades.png" : std::string("hub_axe_upgrades_") + code + ".png");
         world.log().clear();
