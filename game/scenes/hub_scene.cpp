@@ -51,6 +51,7 @@
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/hub_islands.h"
 #include "game/scenes/hub_parts.h"
+#include "game/scenes/hub_skill_tree.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
 
@@ -404,6 +405,7 @@ void buildHubScene(engine::Scene& scene) {
 
     buildPanel(parts, root, kinds);
     buildHubIslands(parts, root);
+    buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
 }
 
