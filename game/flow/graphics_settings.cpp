@@ -37,7 +37,8 @@ void ResolutionSettings::BuildResolutionList() {
     // (SDL's offscreen driver lists 0 x 0) offers its current size alone.
     std::vector<Resolution> modes = screen.display().modes();
     std::erase_if(modes, [](const Resolution& r) { return r.width <= 0 || r.height <= 0; });
-    if (modes.empty()) modes = screen.resolutions();
+    if (modes.empty())
+        if (const Resolution cur = screen.currentResolution(); cur.width > 0 && cur.height > 0) modes.push_back(cur);
     filteredResolutions = Filter(modes);
 
     const Resolution current = screen.currentResolution();
