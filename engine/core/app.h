@@ -56,9 +56,9 @@ public:
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
     std::vector<std::string> sceneNames() const {
-        std::vector<std::string> names;
-        for (const auto& [name, builder] : builders_) names.push_back(name);
-        return names;
+        std::vector<std::string> out;
+        for (const auto& [name, builder] : builders_) out.push_back(name);
+        return out;
     }
     // Loads at the start of the next frame; every loaded scene is replaced but persistent objects.
     void loadScene(const std::string& name);

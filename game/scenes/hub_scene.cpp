@@ -49,6 +49,7 @@
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/hub_parts.h"
+#include "game/scenes/hub_skill_tree.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
 
@@ -369,7 +370,7 @@ void buildPanel(HubParts& parts, const Reader& root, const std::vector<Kind>& ki
 void buildHubScene(engine::Scene& scene) {
     engine::App& app = scene.app();
     app.service<engine::RenderService>().setSortingLayers({"Background", "Default", "UI"});
-    const nlohmann::json data = content::loadData("hub.json");
+    const nlohmann::json& data = content::data("hub.json");
     const Reader root(data, "hub.json");
 
     std::vector<Kind> kinds;
@@ -409,6 +410,7 @@ void buildHubScene(engine::Scene& scene) {
     }
 
     buildPanel(parts, root, kinds);
+    buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
 }
 
