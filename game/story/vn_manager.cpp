@@ -136,7 +136,12 @@ void VNManager::update(float) {
     if (!active_) return;
     engine::Input& input = app().input();
     if (askingForName()) {
-        if (input.getKeyDown(engine::Key::Return)) OnNameEntered();
+        if (input.getKeyDown(engine::Key::Return)) {
+            OnNameEntered();
+        } else if (auto* field = nameInputField.get(); field && !field->isFocused()) {
+            // A click beside the field would leave the player typing into nothing.
+            field->activateInputField();
+        }
         return;
     }
     if (!input.getMouseButtonDown(0)) return;
