@@ -169,3 +169,43 @@ std::string Localization::text(const std::string& table, const std::string& key)
 }
 
 }  // namespace engine
+
+namespace engine {
+
+const std::map<std::string, std::string>* Localization::texts(const std::string& dottedKey) const {
+    const auto dot = dottedKey.find('.');
+    if (dot == std::string::npos) return nullptr;
+    auto t = tables_.find(dottedKey.substr(0, dot));
+    if (t == tables_.end()) return nullptr;
+    auto k = t->second.find(dottedKey.substr(dot + 1));
+    return k == t->second.end() ? nullptr : &k->second;
+}
+
+std::string Localization::lookup(const std::string& dottedKey) {
+    const Locale* l = selectedLocale();
+    const std::string code = l ? l->code : std::string("en");
+    const auto* all = texts(dottedKey);
+    if (!all) {
+        if (reported_.insert(dottedKey).second)
+            logWarning("strings.json: no text has the key '", dottedKey, "'; showing the key");
+        return dottedKey;
+    }
+    if (auto it = all->find(code); it != all->end()) return it->second;
+    if (auto it = all->find(code.substr(0, 2)); it != all->end()) return it->second;
+    auto en = all->find("en");
+    if (reported_.insert(dottedKey + "|" + code).second)
+        logWarning("strings.json: '", dottedKey, "' has no '", code, "' text; ",
+                   en != all->end() ? "using English" : "showing the key");
+    return en != all->end() ? en->second : dottedKey;
+}
+
+std::string Localization::format(std::string pattern, const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (auto at = pattern.find(mark); at != std::string::npos; at = pattern.find(mark, at + args[i].size()))
+            pattern.replace(at, mark.size(), args[i]);
+    }
+    return pattern;
+}
+
+}  // namespace engine

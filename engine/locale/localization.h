@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,16 @@ public:
     bool loadTables(const std::filesystem::path& file);
     // The text for the selected locale; English when that is missing; the key itself last.
     std::string text(const std::string& table, const std::string& key) const;
+    bool hasTables() const { return !tables_.empty(); }
+
+    // Interface texts by their "group.key" name: the group is the top-level table of
+    // strings.json, the key the entry inside it (split at the first dot). A missing language
+    // falls back to English, a missing key shows the key itself; each gap is logged once.
+    std::string lookup(const std::string& dottedKey);
+    // Every language's text of a key (code -> text); null when the key is not in the tables.
+    const std::map<std::string, std::string>* texts(const std::string& dottedKey) const;
+    // Puts args[i] in place of every "{i}" of `pattern`.
+    static std::string format(std::string pattern, const std::vector<std::string>& args);
 
     void beforeUpdate(App& app) override;
 
@@ -66,6 +77,7 @@ private:
     std::filesystem::path rememberFile_;
     // table -> key -> code -> text
     std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables_;
+    std::set<std::string> reported_;  // "key|code" gaps already logged
 };
 
 }  // namespace engine
