@@ -53,6 +53,7 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
 #include "game/scenes/gathering_levels.h"
+#include "game/scenes/hub_dialogue.h"
 
 namespace game {
 
@@ -617,6 +618,7 @@ void buildHubScene(engine::Scene& scene) {
         {hub.treeLevels.empty() ? PlayerStat::Tree : hub.treeLevels.front().unlockStat, {&playButton.object()}});
 
     buildPanel(canvas, look, root, kinds, hub);
+    buildHubDialogue(scene);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }

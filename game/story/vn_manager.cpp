@@ -305,7 +305,7 @@ void VNManager::showChoices() {
         engine::Object& copy = app().instantiate(choiceButtonPrefab, container);
         copy.setActive(true);
         if (auto* text = copy.getComponentInChildren<engine::Label>()) text->setText(GetLocalizedChoice(choice));
-        if (auto* button = copy.getComponent<engine::Button>()) {
+        if (auto* button = copy.getComponentInChildren<engine::Button>()) {
             button->onClick.clear();
             const int next = choice.nextNodeIndex;
             button->onClick.subscribe(*this, [this, next] {
