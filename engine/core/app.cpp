@@ -33,6 +33,7 @@ App::~App() {
     serviceOrder_.clear();
     services_.clear();
     g_current = previous_;
+    Log::get().flush();
 }
 
 void App::addService(std::type_index t, std::unique_ptr<Service> s) {
@@ -113,9 +114,10 @@ void App::performLoad(const std::string& name) {
 void App::destroyAllIn(Scene& s) {
     std::vector<Object*> roots;
     for (auto& o : s.objects_)
-        if (!o->transform().parent()) roots.push_back(o.get());
+        if (o && !o->transform().parent()) roots.push_back(o.get());
     for (Object* o : roots) destroyNow(*o);
     s.objects_.clear();
+    s.holes_ = 0;
 }
 
 void App::dontDestroyOnLoad(Object& o) {
@@ -135,25 +137,26 @@ void App::moveToScene(Object& o, Scene& target) {
         for (Transform* c : x.transform().children()) collect(c->object());
     };
     collect(o);
-    for (Object* x : tree) {
-        auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
-                               [&](const std::unique_ptr<Object>& p) { return p.get() == x; });
-        if (it == from.objects_.end()) continue;
-        target.objects_.push_back(std::move(*it));
-        from.objects_.erase(it);
-        x->scene_ = &target;
-    }
+    for (Object* x : tree)
+        if (std::unique_ptr<Object> p = from.release(*x)) target.adopt(std::move(p));
 }
 
 void App::setRootSiblingIndex(Object& o, int index) {
-    auto& v = o.scene_->objects_;
+    Scene& scene = *o.scene_;
+    scene.compact();
+    auto& v = scene.objects_;
     auto it = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<Object>& p) { return p.get() == &o; });
     if (it == v.end()) return;
+    o.transform().markLayoutChanged();
     std::unique_ptr<Object> keep = std::move(*it);
     v.erase(it);
+    auto reindex = [&v] {
+        for (std::size_t i = 0; i < v.size(); ++i) v[i]->sceneIndex_ = i;
+    };
     // Count roots to find the insert place.
     if (index < 0) {
         v.push_back(std::move(keep));
+        reindex();
         return;
     }
     int roots = 0;
@@ -165,6 +168,7 @@ void App::setRootSiblingIndex(Object& o, int index) {
         }
     }
     v.insert(pos, std::move(keep));
+    reindex();
 }
 
 // ---- objects ----
@@ -194,6 +198,10 @@ Object& App::instantiateAt(const Prefab& prefab, const Vec3* position, Object* p
 void App::registerComponent(Component& c) {
     c.appIndex_ = components_.size();
     components_.push_back(&c);
+    c.updateIndex_ = updaters_.size();
+    updaters_.push_back(&c);
+    c.lateIndex_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(&c);
 }
 
 void App::resumeAwakening() {
@@ -222,6 +230,12 @@ void App::runComponentEnable(Component& c) {
         c.enableCalled_ = true;
         c.onEnable();
     }
+    // Only components that may start soon wait in the start list; it is sorted into wake order
+    // when the frame starts them.
+    if (!c.started_ && !c.startQueued_ && c.isActiveAndEnabled()) {
+        c.startQueued_ = true;
+        starting_.push_back(&c);
+    }
 }
 
 void App::runComponentDisable(Component& c) {
@@ -243,13 +257,26 @@ void App::runComponentDestroy(Component& c) {
     routines_.cancelInvoke(c.handleId(), "");
     if (c.appIndex_ < components_.size() && components_[c.appIndex_] == &c) {
         components_[c.appIndex_] = nullptr;
-        componentsHaveGaps_ = true;
+        ++componentHoles_;
+    }
+    if (c.updateIndex_ < updaters_.size() && updaters_[c.updateIndex_] == &c) {
+        updaters_[c.updateIndex_] = nullptr;
+        ++updaterHoles_;
+    }
+    if (c.lateIndex_ < lateUpdaters_.size() && lateUpdaters_[c.lateIndex_] == &c) {
+        lateUpdaters_[c.lateIndex_] = nullptr;
+        ++lateHoles_;
+    }
+    if (c.startQueued_) {
+        c.startQueued_ = false;
+        std::replace(starting_.begin(), starting_.end(), &c, static_cast<Component*>(nullptr));
     }
     c.invalidateHandle();
 }
 
 void App::markDestroy(Object& o) {
     o.destroying_ = true;
+    o.transform().markLayoutChanged();
     for (Transform* ch : o.transform().children()) markDestroy(ch->object());
 }
 
@@ -262,6 +289,7 @@ void App::destroy(Object& o) {
 void App::destroy(Component& c) {
     if (c.destroying_) return;
     c.destroying_ = true;
+    if (c.object_) c.object_->transform().markLayoutChanged();
     componentDestroyQueue_.push_back(&c);
 }
 
@@ -272,6 +300,7 @@ void App::destroyImmediate(Object& o) {
 
 void App::destroyNow(Object& o) {
     o.destroying_ = true;
+    o.transform().markLayoutChanged();
     for (Transform* ch : std::vector<Transform*>(o.transform().children())) destroyNow(ch->object());
     for (auto& c : o.components_) {
         c->destroying_ = true;
@@ -279,14 +308,39 @@ void App::destroyNow(Object& o) {
     }
     for (Service* s : serviceOrder_) s->onObjectDestroyed(o);
     o.invalidateHandle();
-    if (Transform* p = o.transform().parent()) std::erase(p->children_, &o.transform());
-    o.transform().parent_ = nullptr;
-    auto& v = o.scene_->objects_;
-    auto it = std::find_if(v.begin(), v.end(), [&](const std::unique_ptr<Object>& p) { return p.get() == &o; });
-    if (it != v.end()) {
-        std::unique_ptr<Object> dead = std::move(*it);
-        v.erase(it);
+    if (Transform* p = o.transform().parent()) {
+        p->markLayoutChanged();
+        std::erase(p->children_, &o.transform());
     }
+    o.transform().parent_ = nullptr;
+    std::unique_ptr<Object> dead = o.scene_->release(o);
+}
+
+namespace {
+// Closes the holes that destroyed components left in a list, once they are a good part of it,
+// so a frame that destroys a few things does not pay for everything that stays.
+template <class IndexOf>
+void compactList(std::vector<Component*>& v, std::size_t& holes, IndexOf indexOf, bool now = false) {
+    if (holes == 0 || (!now && (holes < 16 || holes * 4 < v.size()))) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+        Component* c = v[r];
+        if (!c) continue;
+        v[w] = c;
+        indexOf(*c) = w;
+        ++w;
+    }
+    v.resize(w);
+    holes = 0;
+}
+}  // namespace
+
+void App::compactLists() {
+    compactList(components_, componentHoles_, [](Component& c) -> std::size_t& { return c.appIndex_; });
+    compactList(updaters_, updaterHoles_, [](Component& c) -> std::size_t& { return c.updateIndex_; });
+    compactList(lateUpdaters_, lateHoles_, [](Component& c) -> std::size_t& { return c.lateIndex_; });
+    for (auto& scene : scenes_)
+        if (scene->crowdedWithHoles()) scene->compact();
 }
 
 void App::flushDestroyed() {
@@ -307,11 +361,7 @@ void App::flushDestroyed() {
         for (std::size_t i = 0; i < objs.size(); ++i)
             if (HandleRegistry::get().resolve(ids[i])) destroyNow(*objs[i]);
     }
-    if (componentsHaveGaps_) {
-        componentsHaveGaps_ = false;
-        std::erase(components_, nullptr);
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->appIndex_ = i;
-    }
+    compactLists();
 }
 
 Object* App::findWithTag(const std::string& tag) {
@@ -340,8 +390,11 @@ Object* App::find(const std::string& name) {
 
 void App::forEachObject(const std::function<void(Object&)>& fn) {
     // The active scene first, as lookups in the engines we mirror prefer it.
-    for (std::size_t i = scenes_.size(); i-- > 0;)
-        for (auto& o : scenes_[i]->objects_) fn(*o);
+    for (std::size_t i = scenes_.size(); i-- > 0;) {
+        auto& v = scenes_[i]->objects_;
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (Object* o = v[k].get()) fn(*o);
+    }
 }
 
 // ---- frame ----
@@ -349,6 +402,7 @@ void App::forEachObject(const std::function<void(Object&)>& fn) {
 void App::step(float dt, float realDt) {
     if (realDt < 0.f) realDt = dt;
     inFrame_ = true;
+    Log::get().holdLines(true);
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;
@@ -358,29 +412,66 @@ void App::step(float dt, float realDt) {
     processSceneLoads();
     for (Service* s : serviceOrder_) s->beforeUpdate(*this);
 
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->start();
+    startPending();
+    const std::size_t n = updaters_.size();
+    for (std::size_t i = 0; i < n && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->update(time_.deltaTime);
+        // The engine's own update marks a component without one: the list lets it go.
+        if (updaters_[i] == c && c->noUpdate_) {
+            updaters_[i] = nullptr;
+            ++updaterHoles_;
         }
-    }
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update(time_.deltaTime);
     }
     routines_.tick();
     for (Service* s : serviceOrder_) s->afterRoutines(*this);
-    const std::size_t m = components_.size();
-    for (std::size_t i = 0; i < m && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate(time_.deltaTime);
+    const std::size_t m = lateUpdaters_.size();
+    for (std::size_t i = 0; i < m && i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        c->lateUpdate(time_.deltaTime);
+        if (lateUpdaters_[i] == c && c->noLateUpdate_) {
+            lateUpdaters_[i] = nullptr;
+            ++lateHoles_;
+        }
     }
     for (Service* s : serviceOrder_) s->afterLateUpdate(*this);
     flushDestroyed();
     input_.endFrame();
     inFrame_ = false;
+    Log::get().holdLines(false);  // the frame's lines reach the log file at its end
+}
+
+void App::startPending() {
+    // As one sweep over every component in wake order would: a component is started when the
+    // sweep reaches it, so one woken during another's start starts this frame only when it comes
+    // later in wake order; one created during this frame waits for the next.
+    if (starting_.empty()) return;
+    const std::size_t created = components_.size();
+    const auto byWake = [](const Component* a, const Component* b) {
+        if (!a || !b) return b == nullptr && a != nullptr;
+        return a->appIndex_ < b->appIndex_;
+    };
+    std::size_t sorted = 0;
+    std::size_t sweep = 0;  // the wake index the sweep has reached
+    // Entries done with become null; those left for the next frame stay, so a destruction
+    // during a start finds them where it looks.
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        if (starting_.size() != sorted) {
+            std::sort(starting_.begin() + static_cast<long>(i), starting_.end(), byWake);
+            sorted = starting_.size();
+        }
+        Component* c = starting_[i];
+        if (!c || c->appIndex_ >= created || c->appIndex_ < sweep) continue;
+        sweep = c->appIndex_ + 1;
+        c->startQueued_ = false;
+        starting_[i] = nullptr;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->started_ = true;
+        c->start();
+    }
+    std::erase(starting_, nullptr);
 }
 
 void App::notifyPause(bool paused) {

@@ -156,6 +156,8 @@ private:
     void processSceneLoads();
     void performLoad(const std::string& name);
     void flushDestroyed();
+    void startPending();
+    void compactLists();
     void destroyNow(Object& o);
     void suspendAwakening() { ++suspend_; }
     void resumeAwakening();
@@ -178,8 +180,16 @@ private:
     Scene* active_ = nullptr;
     std::string pendingLoad_;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
-    std::vector<Component*> components_;  // in wake order; null once destroyed
-    bool componentsHaveGaps_ = false;     // a destroyed component left a null to compact
+    // Lists of components, in wake order, null where one was destroyed: every component; those
+    // whose update and lateUpdate may do something (the engine's own hooks drop out of the lists
+    // at their first call); those that are enabled but not started yet.
+    std::vector<Component*> components_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> starting_;
+    std::size_t componentHoles_ = 0;
+    std::size_t updaterHoles_ = 0;
+    std::size_t lateHoles_ = 0;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Object*> pendingAwake_;

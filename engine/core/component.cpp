@@ -10,6 +10,7 @@ const Time& Component::time() const { return app().time(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->transform().markLayoutChanged();
     if (!awakened_ || !object_->activeInHierarchy() || destroying_) return;
     if (on) app().runComponentEnable(*this);
     else app().runComponentDisable(*this);

@@ -1,5 +1,6 @@
 #pragma once
 // Components: the behaviour attached to objects, called by the engine through their hooks.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && !destroying_; }
     bool destroyed() const { return destroying_; }
+    // A few engine families (the interface's rectangles, graphics, groups and canvases) mark
+    // themselves here, so per-frame walks tell them apart without a dynamic_cast.
+    std::uint8_t family() const { return family_; }
     const std::string& name() const { return object_->name(); }
     const std::string& tag() const { return object_->tag(); }
     bool compareTag(const std::string& t) const { return object_->compareTag(t); }
@@ -50,14 +54,18 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update(float /*dt*/) {}
-    virtual void lateUpdate(float /*dt*/) {}
+    // The engine's own versions mark the component as one without the hook, so the frame stops
+    // calling it; an override that does nothing still costs its call each frame.
+    virtual void update(float /*dt*/) { noUpdate_ = true; }
+    virtual void lateUpdate(float /*dt*/) { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationQuit() {}
     virtual void onTransformParentChanged() {}
+    // For watchers of the world transform (Transform::addWatcher): it or a parent's changed.
+    virtual void onWorldTransformChanged() {}
 
     // Pointer hooks; delivered to raycast targets and to objects with 2D colliders.
     virtual void onPointerEnter(PointerEvent&) {}
@@ -72,12 +80,20 @@ public:
     // Override to say the component takes pointer events (the event system asks).
     virtual bool handlesPointerEvents() const { return false; }
 
+protected:
+    std::uint8_t family_ = 0;
+
 private:
     friend class Object;
     friend class App;
     Object* object_ = nullptr;
-    std::size_t appIndex_ = 0;  // place in the App's update list
+    std::size_t appIndex_ = 0;     // place in the App's list of components (wake order)
+    std::size_t updateIndex_ = 0;  // place in the App's update list
+    std::size_t lateIndex_ = 0;    // place in the App's late-update list
     bool enabled_ = true;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    bool startQueued_ = false;  // in the App's list of components waiting for start
     bool awakened_ = false;
     bool enableCalled_ = false;
     bool started_ = false;

@@ -1,6 +1,14 @@
 #pragma once
 // The engine's log: information, warning and error lines sent to every sink.
 // Usable before and without an App (it then writes to stderr only).
+//
+// The log file is written in blocks: during a frame, information lines wait in a buffer that
+// goes to the file at the frame's end, at once with a warning or an error, when the buffer
+// fills, at exit, and on a crash (a fatal signal writes what is waiting before the process
+// dies). Outside frames every line goes out at once. At 1 MB the file moves
+// to "<name>.1" (replacing the one before) and a new file starts.
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,11 +49,26 @@ public:
     // Opens (appends to) a log file; an empty path closes it.
     bool setFile(const std::string& path);
     const std::string& filePath() const { return filePath_; }
+    // Writes the waiting lines to the log file.
+    void flush();
+    // While held (the App holds the lines for the length of a frame), information lines wait
+    // for a flush; releasing the last hold flushes.
+    void holdLines(bool on);
+    // Size at which the file moves aside to "<name>.1".
+    static constexpr std::size_t kRotateBytes = 1 << 20;
+
+    Log() = default;
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
 
 private:
+    using SinkList = std::vector<std::shared_ptr<LogSink>>;
     std::mutex mutex_;
-    std::vector<std::shared_ptr<LogSink>> sinks_;
+    // Copied when a sink comes or goes, not for every line.
+    std::shared_ptr<const SinkList> sinks_ = std::make_shared<SinkList>();
     bool stderr_ = true;
+    std::atomic<int> holding_{0};
     std::string filePath_;
     std::shared_ptr<LogSink> fileSink_;
 };
@@ -66,11 +89,23 @@ private:
 };
 
 namespace detail {
+// One stream per thread, emptied and reused for each line (making a stream costs more than the
+// formatting); the text keeps the stream's own formatting of numbers.
+// Null while the thread's stream is in use (a value whose printing logs again).
+std::ostringstream* takeLineStream();
+void returnLineStream();
 template <class... A>
 std::string concat(A&&... a) {
-    std::ostringstream s;
-    (s << ... << a);
-    return s.str();
+    std::ostringstream* shared = takeLineStream();
+    if (!shared) {
+        std::ostringstream own;
+        (own << ... << a);
+        return own.str();
+    }
+    (*shared << ... << a);
+    std::string out = shared->str();
+    returnLineStream();
+    return out;
 }
 }  // namespace detail
 

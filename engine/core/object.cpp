@@ -44,8 +44,13 @@ Transform::Affine Transform::Affine::inverse() const {
 }
 
 Transform::Affine Transform::localMatrix() const {
-    float rad = localEuler_.z * kDeg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most transforms are not turned; cos and sin of 0 are exact, so the shortcut changes nothing.
+    float cs = 1.f, sn = 0.f;
+    if (localEuler_.z != 0.f) {
+        float rad = localEuler_.z * kDeg2Rad;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;
@@ -70,10 +75,10 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 p) {
     if (!parent_) {
-        localPosition_ = p;
+        setLocalPosition(p);
         return;
     }
-    localPosition_ = parent_->localToWorld().inverse().apply(p);
+    setLocalPosition(parent_->localToWorld().inverse().apply(p));
 }
 
 float Transform::rotationZ() const {
@@ -82,7 +87,7 @@ float Transform::rotationZ() const {
     return r;
 }
 
-void Transform::setRotationZ(float deg) { localEuler_.z = deg - (parent_ ? parent_->rotationZ() : 0.f); }
+void Transform::setRotationZ(float deg) { setLocalRotationZ(deg - (parent_ ? parent_->rotationZ() : 0.f)); }
 
 Vec3 Transform::eulerAngles() const {
     Vec3 e = localEuler_;
@@ -90,7 +95,7 @@ Vec3 Transform::eulerAngles() const {
     return e;
 }
 
-void Transform::setEulerAngles(Vec3 e) { localEuler_ = parent_ ? e - parent_->eulerAngles() : e; }
+void Transform::setEulerAngles(Vec3 e) { setLocalEulerAngles(parent_ ? e - parent_->eulerAngles() : e); }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -120,15 +125,23 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     float wr = rotationZ();
     Vec3 ws = lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        parent_->markLayoutChanged();
+        if (watchedBelow_) parent_->addWatchedBelow(-watchedBelow_);
+        std::erase(parent_->children_, this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_) parent_->addWatchedBelow(watchedBelow_);
+    }
     if (worldPositionStays) {
         setPosition(wp);
         setRotationZ(wr);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        setLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
+    changed();
     // A child joins its parent's scene, so the scene that owns it also owns the whole tree.
     if (parent_ && &parent_->owner_.scene() != &owner_.scene()) owner_.app().moveToScene(owner_, parent_->owner_.scene());
     owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
@@ -166,6 +179,39 @@ void Transform::setSiblingIndex(int index) {
     std::erase(v, this);
     if (index < 0 || index > static_cast<int>(v.size())) index = static_cast<int>(v.size());
     v.insert(v.begin() + index, this);
+    parent_->markLayoutChanged();
+}
+
+void Transform::markLayoutChanged() {
+    layoutSelf_ = true;
+    for (Transform* p = parent_; p && !p->layoutBelow_; p = p->parent_) p->layoutBelow_ = true;
+}
+
+void Transform::changed() {
+    markLayoutChanged();
+    if (watchedBelow_) notifyWatchers();
+}
+
+void Transform::notifyWatchers() {
+    if (watchers_)
+        for (auto& c : owner_.components_) c->onWorldTransformChanged();
+    for (Transform* ch : children_)
+        if (ch->watchedBelow_) ch->notifyWatchers();
+}
+
+void Transform::addWatchedBelow(int n) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += n;
+}
+
+void Transform::addWatcher() {
+    ++watchers_;
+    addWatchedBelow(1);
+}
+
+void Transform::removeWatcher() {
+    if (watchers_ <= 0) return;
+    --watchers_;
+    addWatchedBelow(-1);
 }
 
 Transform& Transform::root() {
@@ -186,6 +232,7 @@ Object::~Object() {
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_.markLayoutChanged();
     Transform* p = transform_.parent();
     refreshActive(p ? p->object().activeInHierarchy() : true);
 }
@@ -194,6 +241,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     Component& comp = *c;
     comp.object_ = this;
     components_.push_back(std::move(c));
+    transform_.markLayoutChanged();
     App& a = app();
     a.registerComponent(comp);
     if (destroying_) return;

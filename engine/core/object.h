@@ -36,13 +36,29 @@ public:
     Transform& root();
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        changed();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void setLocalEulerAngles(Vec3 e) {
+        if (e == localEuler_) return;
+        localEuler_ = e;
+        changed();
+    }
     float localRotationZ() const { return localEuler_.z; }
-    void setLocalRotationZ(float deg) { localEuler_.z = deg; }
+    void setLocalRotationZ(float deg) {
+        if (deg == localEuler_.z) return;
+        localEuler_.z = deg;
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        changed();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 p);
@@ -69,12 +85,35 @@ public:
     Affine localToWorld() const;
     Affine localMatrix() const;
 
+    // Change tracking, so per-frame work follows what moved. A component that follows its
+    // object's world transform (a collider) registers as a watcher: onWorldTransformChanged() is
+    // called on the object's components whenever this transform or a parent's changes, or the
+    // object moves to another parent.
+    void addWatcher();
+    void removeWatcher();
+    // Layout marks for the interface: set when this transform changed (`layoutSelf`) or
+    // something below it did (`layoutBelow`); the interface's layout pass clears them.
+    bool layoutSelf() const { return layoutSelf_; }
+    bool layoutBelow() const { return layoutBelow_; }
+    void clearLayoutMarks() { layoutSelf_ = layoutBelow_ = false; }
+    // Marks this transform changed for the interface: a rectangle's size or anchors, the
+    // components or the active state of its object.
+    void markLayoutChanged();
+
 private:
     friend class Object;
     friend class App;
+    void changed();
+    void notifyWatchers();
+    void addWatchedBelow(int n);
+
     Object& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int watchers_ = 0;       // watchers on this object
+    int watchedBelow_ = 0;   // watchers on this object and every descendant
+    bool layoutSelf_ = true;
+    bool layoutBelow_ = true;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1.f, 1.f, 1.f};
@@ -168,6 +207,7 @@ private:
     void refreshActive(bool parentActive);
 
     Scene* scene_;
+    std::size_t sceneIndex_ = 0;  // place in the scene's object list
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

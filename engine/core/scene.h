@@ -27,15 +27,27 @@ public:
     // Creates a root object (or a child of `parent`). Its components wake when it is active.
     Object& createObject(const std::string& name, Object* parent = nullptr);
     std::vector<Object*> rootObjects() const;
-    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    // In creation order (roots as ordered by their sibling index).
+    const std::vector<std::unique_ptr<Object>>& objects() const {
+        compact();
+        return objects_;
+    }
     bool isLoaded() const { return loaded_; }
 
 private:
     friend class App;
     friend class Object;
+    // An object leaves a hole in objects_ when it goes, so destroying one costs the same in any
+    // scene; the holes close when the list is read or when they make up a good part of it.
+    void adopt(std::unique_ptr<Object> o);
+    std::unique_ptr<Object> release(Object& o);
+    void compact() const;
+    bool crowdedWithHoles() const { return holes_ > 16 && holes_ * 4 > objects_.size(); }
+
     App& app_;
     std::string name_;
-    std::vector<std::unique_ptr<Object>> objects_;
+    mutable std::vector<std::unique_ptr<Object>> objects_;  // null where an object went
+    mutable std::size_t holes_ = 0;
     bool loaded_ = false;
 };
 

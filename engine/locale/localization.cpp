@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 
@@ -75,20 +78,48 @@ std::string Localization::systemLanguage() {
     return {};
 }
 
+namespace {
+
+// The first line of locale.txt, without the blanks, line ends or byte-order mark an editor may
+// have added. A code is a few bytes: a longer line is read only as far as a log line shows it.
+std::optional<std::string> readRememberedCode(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    constexpr std::size_t kRead = kLogTextLimit + 1;
+    std::string line;
+    char c;
+    while (line.size() <= kRead && in.get(c) && c != '\n') line += c;
+    if (line.size() > kRead) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        logWarning("Remembered language in ", file.string(), " is not a language code: '",
+                   logText(std::string_view(line).substr(0, kLogTextLimit)), "...' (", ec ? 0 : size,
+                   " bytes in all); using the usual choice");
+        return std::nullopt;
+    }
+    if (line.rfind("\xef\xbb\xbf", 0) == 0) line.erase(0, 3);
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    while (!line.empty() && blank(line.back())) line.pop_back();
+    std::size_t start = 0;
+    while (start < line.size() && blank(line[start])) ++start;
+    line.erase(0, start);
+    return line;
+}
+
+}  // namespace
+
 void Localization::chooseAtLaunch(const std::string& requested, const std::filesystem::path& dataDir) {
     rememberFile_ = dataDir.empty() ? std::filesystem::path() : dataDir / "locale.txt";
     const Locale* pick = nullptr;
     if (!requested.empty()) {
         pick = findLocale(requested);
         if (!pick) pick = matchPrefix(requested.substr(0, 2));
-        if (!pick) logWarning("Language '", requested, "' is not offered; using the usual choice");
+        if (!pick) logWarning("Language '", logText(requested), "' is not offered; using the usual choice");
     }
     if (!pick && !rememberFile_.empty()) {
-        std::ifstream in(rememberFile_);
-        std::string code;
-        if (in && std::getline(in, code)) {
-            pick = findLocale(code);
-            if (!pick && !code.empty()) logWarning("Remembered language '", code, "' is not offered");
+        if (auto code = readRememberedCode(rememberFile_)) {
+            pick = findLocale(*code);
+            if (!pick && !code->empty()) logWarning("Remembered language '", logText(*code), "' is not offered");
         }
     }
     if (!pick) pick = matchPrefix(systemLanguage());

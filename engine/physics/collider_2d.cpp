@@ -90,6 +90,10 @@ void Collider2D::start() {
                    ", outside 0..31: no layer mask will find it");
 }
 
+void Collider2D::onWorldTransformChanged() {
+    if (physics_) physics_->markChanged(slot_);
+}
+
 void Collider2D::onDisable() {
     if (physics_) physics_->remove(*this);
 }

@@ -43,6 +43,7 @@ protected:
     void onEnable() override;
     void start() override;
     void onDisable() override;
+    void onWorldTransformChanged() override;
 
     // Rebuilds the world shape from the object's local-to-world transform.
     virtual void buildShape(const Transform::Affine& m) = 0;

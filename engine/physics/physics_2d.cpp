@@ -101,13 +101,36 @@ void Physics2D::add(Collider2D& c) {
     c.rebuild();
     place(slot);
     ++live_;
+    c.transform().addWatcher();
+    // Builders set the shape after enabling it; the first query reads the settings again.
+    markChanged(slot);
+}
+
+void Physics2D::markChanged(int slot) {
+    Entry& e = entries_[slot];
+    if (e.dirty) return;
+    e.dirty = true;
+    changed_.push_back(slot);
+}
+
+void Physics2D::syncChanged() {
+    // A refresh runs no game code, so the list cannot grow while it is walked.
+    for (int slot : changed_) {
+        Entry& e = entries_[slot];
+        if (!e.dirty) continue;
+        e.dirty = false;
+        if (e.collider) refresh(*e.collider);
+    }
+    changed_.clear();
 }
 
 void Physics2D::remove(Collider2D& c) {
     if (c.physics_ != this) return;
     int slot = c.slot_;
     unplace(slot);
+    c.transform().removeWatcher();
     entries_[slot].collider = nullptr;
+    entries_[slot].dirty = false;
     freeSlots_.push_back(slot);
     c.physics_ = nullptr;
     c.slot_ = -1;
@@ -116,6 +139,7 @@ void Physics2D::remove(Collider2D& c) {
 
 void Physics2D::refresh(Collider2D& c) {
     c.rebuild();
+    ++refreshes_;
     Entry& e = entries_[c.slot_];
     CellRange r;
     e.bounds = c.worldBounds_;
@@ -126,13 +150,15 @@ void Physics2D::refresh(Collider2D& c) {
 }
 
 void Physics2D::syncTransforms() {
-    for (Entry& e : entries_)
+    for (Entry& e : entries_) {
+        e.dirty = false;
         if (e.collider) refresh(*e.collider);
-    stale_ = false;
+    }
+    changed_.clear();
 }
 
 void Physics2D::gather(const Bounds2D& area) {
-    if (stale_) syncTransforms();
+    if (!changed_.empty()) syncChanged();
     scratch_.clear();
     if (++stamp_ == 0) {  // wrapped: old stamps could collide with new ones
         for (Entry& e : entries_) e.stamp = 0;

@@ -4,9 +4,11 @@
 // moves to other cells only when its bounds leave the cells it had, so standing trees cost one
 // transform check per frame and nothing else.
 //
-// The grid follows the transforms once per frame, at the first query after the frame's updates
-// or after its routines and tweens; call syncTransforms() to see a move made earlier in the same
-// frame. The shape tests themselves always use the collider's current shape.
+// A collider hears of every change to its world transform (its own or a parent's) and waits in a
+// list of changed colliders; each query first brings those up to date, so a move is seen by the
+// next query, in the same frame too, and a standing field costs nothing. Shape settings changed
+// after a collider was enabled (its radius, size, points or offset) are read by the first query
+// after it was enabled, and later only by syncTransforms(), which brings every collider up to date.
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -43,14 +45,14 @@ public:
     Object* pointerTarget(Vec2 worldPoint, LayerMask mask = LayerMask::everything());
 
     void syncTransforms();
+    // Colliders rebuilt from their transforms so far, by queries and syncs; a standing field
+    // adds none.
+    long refreshCount() const { return refreshes_; }
     // Side of a grid cell in world units; around three times the usual query radius measured best
     // for tree-sized colliders.
     float cellSize() const { return cellSize_; }
     void setCellSize(float size);
     int colliderCount() const { return live_; }
-
-    void beforeUpdate(App&) override { stale_ = true; }
-    void afterRoutines(App&) override { stale_ = true; }
 
 private:
     friend class Collider2D;
@@ -66,11 +68,14 @@ private:
         CellRange cells;
         bool oversized = false;  // too large (or not finite) for the grid: tested by every query
         std::uint32_t stamp = 0;  // last query that looked at it, so a query sees it once
+        bool dirty = false;       // in changed_, waiting for the next query
     };
 
     void add(Collider2D& c);
     void remove(Collider2D& c);
     void refresh(Collider2D& c);
+    void markChanged(int slot);
+    void syncChanged();
     void place(int slot);
     void unplace(int slot);
     bool rangeOf(const Bounds2D& b, CellRange& out) const;
@@ -88,10 +93,11 @@ private:
     std::unordered_map<std::uint64_t, std::vector<int>> cells_;
     std::vector<int> oversized_;
     std::vector<int> scratch_;
+    std::vector<int> changed_;  // slots whose transform changed since the last sync
     std::uint64_t nextSerial_ = 1;
     std::uint32_t stamp_ = 0;
     int live_ = 0;
-    bool stale_ = true;
+    long refreshes_ = 0;
     bool warnedQuery_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/sprite_cache.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ std::shared_ptr<FileTexture> SpriteCache::texture(const std::string& name) {
     if (it != textures_.end()) return it->second;
     if (missing_.count(name)) return nullptr;
     std::filesystem::path dir = folder();
+    // Names come from content: a name too long for the file system is a miss, not an exception.
+    std::error_code ec;
     std::filesystem::path file;
     std::filesystem::path given(name);
     if (given.has_extension()) {
@@ -22,16 +25,17 @@ std::shared_ptr<FileTexture> SpriteCache::texture(const std::string& name) {
     } else {
         for (const char* ext : {".svg", ".png"}) {
             std::filesystem::path candidate = dir / (name + ext);
-            if (std::filesystem::exists(candidate)) {
+            if (std::filesystem::is_regular_file(candidate, ec)) {
                 file = candidate;
                 break;
             }
         }
     }
     std::shared_ptr<FileTexture> tex;
-    if (file.empty() || !std::filesystem::exists(file))
-        logWarning("Sprite '", name, "' not found in ", dir.string(), " (looked for ",
-                   given.has_extension() ? name : name + ".svg and " + name + ".png", ")");
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec))
+        logWarning("Sprite '", logText(name), "' not found in ", dir.string(), " (looked for ",
+                   given.has_extension() ? logText(name) : logText(name) + ".svg and .png",
+                   ec ? ": " + ec.message() : std::string(), ")");
     else
         tex = FileTexture::open(file);  // logs what is wrong with the file
     if (!tex) {

@@ -12,12 +12,13 @@
 // distinct. A key that is not valid UTF-8, or that starts with NUL, is written as NUL followed by
 // the hex of its bytes; a plain key never starts with NUL, so the two forms cannot collide.
 //
-// Saving serializes by hand into a reused buffer and writes it with one write() to a temporary
-// file beside the store, then rename()s it over the old file: a kill at any instant leaves the
-// old or the new file whole. fsync of the file and its folder (to survive power loss) runs on a
-// background thread: at once after a save when it is idle, at most every 200 ms through a burst
-// of saves (syncing on every save would slow each next write), so the disk lags by at most that
-// plus one fsync.
+// Saving serializes with the JSON library into a reused buffer and writes it with one write() to
+// a temporary file of its own beside the store (created with O_EXCL, so no other writer can be
+// truncating it), then rename()s it over the old file: a kill at any instant leaves the old or the
+// new file whole. fsync of the file and its folder (to survive power loss) runs on a background
+// thread: at once after a save when it is idle, at most every 200 ms through a burst of saves
+// (syncing on every save would slow each next write), so the disk lags by at most that plus one
+// fsync.
 #include "engine/store/settings_store.h"
 
 #include <fcntl.h>
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace engine {
 
@@ -55,156 +57,6 @@ std::string errorText(int err) { return std::generic_category().message(err); }
 
 fs::path folderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Length of the valid UTF-8 sequence starting with a byte >= 0x80 at p, or 0 if it is not one
-// (overlong forms, surrogates and code points past U+10FFFF are invalid, as JSON readers insist).
-std::size_t utf8SequenceLength(const unsigned char* p, std::size_t avail) {
-    const unsigned c = p[0];
-    std::size_t n;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (avail < n || p[1] < lo || p[1] > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-    }
-    return n;
-}
-
-// Serializes into a buffer that only ever grows and is written through a pointer, so a steady
-// stream of saves neither allocates nor clears memory, and escapes cost no function call.
-class Writer {
-public:
-    explicit Writer(std::string& buffer) : buf_(buffer) {}
-    // Room for at least n more bytes; advance with commit().
-    char* room(std::size_t n) {
-        if (buf_.size() < len_ + n) buf_.resize(std::max(len_ + n, buf_.size() * 2));
-        return buf_.data() + len_;
-    }
-    void commit(const char* end) { len_ = static_cast<std::size_t>(end - buf_.data()); }
-    void put(std::string_view s) {
-        std::memcpy(room(s.size()), s.data(), s.size());
-        len_ += s.size();
-    }
-    std::size_t size() const { return len_; }
-    void truncate(std::size_t size) { len_ = size; }
-    std::string_view bytes() const { return {buf_.data(), len_}; }
-
-private:
-    std::string& buf_;
-    std::size_t len_ = 0;
-};
-
-// For ASCII: 0 if the byte is copied as it is, else the letter after the backslash ('u' for
-// \u00XX).
-constexpr std::array<char, 128> escapes = [] {
-    std::array<char, 128> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = 'u';
-    t['\n'] = 'n';
-    t['\r'] = 'r';
-    t['\t'] = 't';
-    t['\b'] = 'b';
-    t['\f'] = 'f';
-    t['"'] = '"';
-    t['\\'] = '\\';
-    return t;
-}();
-
-constexpr char hexDigits[] = "0123456789abcdef";
-
-// Marks (high bit of the byte) the bytes of w that need more than a copy: control characters,
-// '"', '\\' and parts of multi-byte sequences. Borrows only run upward, so the lowest mark is
-// exact; that is all the caller uses.
-std::uint64_t careMask(std::uint64_t w) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto zeroBytes = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    const std::uint64_t below0x20 = (w - ones * 0x20) & ~w & highs;
-    return (w & highs) | below0x20 | zeroBytes(w ^ (ones * '"')) | zeroBytes(w ^ (ones * '\\'));
-}
-
-// Writes s as a quoted JSON string, copying plain text eight bytes at a time. Returns false,
-// writing nothing, if s is not valid UTF-8.
-bool putQuoted(Writer& w, std::string_view s) {
-    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size(), mark = w.size();
-    // Room is taken per chunk for its worst case (every byte a \u00XX escape), so one huge value
-    // does not leave a buffer six times its size behind. A step may overrun the chunk by up to
-    // seven bytes of input, and a word copy writes eight bytes ahead.
-    constexpr std::size_t chunk = 4096;
-    w.put("\"");
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t chunkEnd = std::min(n, i + chunk);
-        char* o = w.room(6 * (chunkEnd - i + 8) + 8);
-        while (i < chunkEnd) {
-            if (n - i >= 8) {
-                std::uint64_t word;
-                std::memcpy(&word, b + i, 8);
-                const std::uint64_t care = careMask(word);
-                // The plain bytes before the first marked one land in place.
-                std::memcpy(o, &word, 8);
-                if (care == 0) {
-                    o += 8;
-                    i += 8;
-                    continue;
-                }
-                const int zeros = std::endian::native == std::endian::little
-                                      ? std::countr_zero(care)
-                                      : std::countl_zero(care);
-                o += zeros / 8;
-                i += static_cast<std::size_t>(zeros / 8);
-            }
-            const unsigned char c = b[i];
-            if (c >= 0x80) {
-                const std::size_t len = utf8SequenceLength(b + i, n - i);
-                if (len == 0) {
-                    w.truncate(mark);
-                    return false;
-                }
-                std::memcpy(o, b + i, len);
-                o += len;
-                i += len;
-                continue;
-            }
-            const char e = escapes[c];
-            if (e == 0) {
-                *o++ = static_cast<char>(c);
-            } else if (e != 'u') {
-                *o++ = '\\';
-                *o++ = e;
-            } else {
-                const char u[6] = {'\\', 'u', '0', '0', hexDigits[c >> 4], hexDigits[c & 15]};
-                std::memcpy(o, u, 6);
-                o += 6;
-            }
-            ++i;
-        }
-        w.commit(o);
-    }
-    w.put("\"");
-    return true;
-}
-
-void putHex(Writer& w, std::string_view s) {
-    char* o = w.room(2 * s.size());
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        *o++ = hexDigits[c >> 4];
-        *o++ = hexDigits[c & 15];
-    }
-    w.commit(o);
 }
 
 std::optional<std::string> fromHex(std::string_view s) {
@@ -225,51 +77,62 @@ std::optional<std::string> fromHex(std::string_view s) {
     return out;
 }
 
-void putKey(Writer& w, const std::string& key) {
-    if ((key.empty() || key[0] != '\0') && putQuoted(w, key)) return;
-    w.put("\"\\u0000");
-    putHex(w, key);
-    w.put("\"");
+constexpr char hexDigits[] = "0123456789abcdef";
+
+void appendHex(std::string& out, std::string_view s) {
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        out += hexDigits[c >> 4];
+        out += hexDigits[c & 15];
+    }
 }
 
-void putValue(Writer& w, const SettingsStore::Value& value) {
+// The JSON text of s, or nothing when s is not valid UTF-8 (the JSON library refuses those).
+bool appendQuoted(std::string& out, const std::string& s) {
+    try {
+        out += json(s).dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+void appendKey(std::string& out, const std::string& key) {
+    if ((key.empty() || key[0] != '\0') && appendQuoted(out, key)) return;
+    std::string hex(1, '\0');
+    appendHex(hex, key);
+    out += json(hex).dump();
+}
+
+void appendValue(std::string& out, const SettingsStore::Value& value) {
     if (const auto* s = std::get_if<std::string>(&value)) {
-        const std::size_t mark = w.size();
-        w.put("{\"s\":");
-        if (!putQuoted(w, *s)) {
-            w.truncate(mark);
-            w.put("{\"x\":\"");
-            putHex(w, *s);
-            w.put("\"");
+        out += "{\"s\":";
+        if (!appendQuoted(out, *s)) {
+            out.resize(out.size() - 5);
+            out += "{\"x\":\"";
+            appendHex(out, *s);
+            out += '"';
         }
-        w.put("}");
+        out += '}';
         return;
     }
-    constexpr std::size_t numberRoom = 40;  // the longest int64 or shortest-form double is 24
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        w.put("{\"i\":");
-        char* o = w.room(numberRoom);
-        w.commit(std::to_chars(o, o + numberRoom, *i).ptr);
-        w.put("}");
+        out += "{\"i\":";
+        out += json(*i).dump();
+        out += '}';
         return;
     }
+    // The library writes a double in its shortest exact form and keeps a ".0" on whole values,
+    // so readers that go by the number's form still see a float.
     const double d = std::get<double>(value);
-    w.put("{\"f\":");
-    if (std::isnan(d)) {
-        w.put("\"nan\"");
-    } else if (std::isinf(d)) {
-        w.put(d > 0 ? "\"inf\"" : "\"-inf\"");
-    } else {
-        char* o = w.room(numberRoom);
-        char* end = std::to_chars(o, o + numberRoom, d).ptr;
-        // Keep a float looking like one to readers that go by the number's form.
-        if (std::find_if(o, end, [](char c) { return c == '.' || c == 'e'; }) == end) {
-            *end++ = '.';
-            *end++ = '0';
-        }
-        w.commit(end);
-    }
-    w.put("}");
+    out += "{\"f\":";
+    if (std::isnan(d))
+        out += "\"nan\"";
+    else if (std::isinf(d))
+        out += d > 0 ? "\"inf\"" : "\"-inf\"";
+    else
+        out += json(d).dump();
+    out += '}';
 }
 
 std::optional<std::string> decodeKey(const std::string& name, std::string& why) {
@@ -312,12 +175,16 @@ std::optional<SettingsStore::Value> decodeValue(const json& v, std::string& why)
     return std::nullopt;
 }
 
+// A key for a log line: quoted as JSON, and cut (with its length) so a hostile file cannot flood the log.
 std::string quotedForLog(const std::string& s) {
-    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (s.size() <= kLogTextLimit) return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+    return json(s.substr(0, kLogTextLimit)).dump(-1, ' ', false, json::error_handler_t::replace) + "... (" +
+           std::to_string(s.size()) + " bytes in all)";
 }
 
-// Reads the whole file. nullopt with err == ENOENT means there is no file.
-std::optional<std::string> readFile(const fs::path& file, int& err) {
+// Reads the whole file, up to `limit` bytes. nullopt with err == ENOENT means there is no file;
+// with err == EFBIG, that it is larger than the limit (`size` then holds its size).
+std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, int& err, std::uintmax_t& size) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         err = errno;
@@ -325,8 +192,13 @@ std::optional<std::string> readFile(const fs::path& file, int& err) {
     }
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+        size = static_cast<std::uintmax_t>(st.st_size);
+        err = EFBIG;
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[16384];
     for (;;) {
         const ssize_t r = ::read(fd, chunk, sizeof chunk);
@@ -338,9 +210,45 @@ std::optional<std::string> readFile(const fs::path& file, int& err) {
             return std::nullopt;
         }
         bytes.append(chunk, static_cast<std::size_t>(r));
+        if (bytes.size() > limit) {  // grew while we read it
+            size = bytes.size();
+            err = EFBIG;
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return bytes;
+}
+
+// Parses the store's JSON and lists every top-level key that occurs more than once, with how
+// often; the library itself keeps the last silently.
+json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) {
+    std::map<std::string, int> seen;
+    json::parser_callback_t note = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::key && depth == 1) {
+            const std::string& k = parsed.get_ref<const std::string&>();
+            if (++seen[k] == 2) repeats[k] = 2;
+            else if (seen[k] > 2) repeats[k] = seen[k];
+        }
+        return true;
+    };
+    return json::parse(bytes, note);
+}
+
+// Temporary files of saves that a kill interrupted; only this process writes here (the data
+// folder is locked), so none of them is in use.
+void removeStaleTemps(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    for (fs::directory_iterator it(folderOf(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (name.rfind(prefix, 0) == 0 && it->is_regular_file(typeEc)) {
+            std::error_code rmEc;
+            fs::remove(it->path(), rmEc);
+        }
+    }
 }
 
 // Renames a bad file to <name>.corrupt-<local time>, never over an existing one.
@@ -366,6 +274,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& err) {
 bool syncPath(const fs::path& p, bool directory) {
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
     if (fd < 0) {
+        // A reset that deleted the data folder leaves nothing to make durable.
+        if (errno == ENOENT) return true;
         logWarning("Settings sync: cannot open ", p, " (", errorText(errno), ")");
         return false;
     }
@@ -456,9 +366,8 @@ bool SettingsStore::open(const fs::path& file) {
     flushSync();
     values_.clear();
     path_ = file;
-    tempPath_ = file;
-    tempPath_ += ".tmp";
     writable_ = false;
+    keptCopy_ = false;
 
     const fs::path dir = folderOf(file);
     std::error_code ec;
@@ -476,23 +385,34 @@ bool SettingsStore::open(const fs::path& file) {
         return false;
     }
     writable_ = true;
+    removeStaleTemps(file);
     load();
     return writable_;
 }
 
 void SettingsStore::load() {
     int err = 0;
-    const std::optional<std::string> bytes = readFile(path_, err);
+    std::uintmax_t size = 0;
+    const std::optional<std::string> bytes = readFile(path_, kMaxFileBytes, err, size);
     if (!bytes && err == ENOENT) return;
+    if (!bytes && err != EFBIG) {
+        // The file may be whole and only out of reach for now: it is not ours to replace.
+        writable_ = false;
+        logError("Settings file ", path_, " cannot be read (", errorText(err),
+                 "); it is left where it is, and this session plays from defaults without saving");
+        return;
+    }
 
     std::string wholeFileProblem;
     std::vector<std::string> entryProblems;
     if (!bytes) {
-        wholeFileProblem = "cannot be read (" + errorText(err) + ")";
+        wholeFileProblem = detail::concat("is ", size, " bytes, over the limit of ", kMaxFileBytes,
+                                          " for a settings file, so it is not read");
     } else {
         json doc;
+        std::map<std::string, int> repeats;
         try {
-            doc = json::parse(*bytes);
+            doc = parseNoting(*bytes, repeats);
         } catch (const json::exception& e) {
             wholeFileProblem = std::string("is not valid JSON (") + e.what() + ")";
         }
@@ -500,6 +420,10 @@ void SettingsStore::load() {
             wholeFileProblem = std::string("holds a JSON ") + doc.type_name() + ", not an object";
         }
         if (wholeFileProblem.empty()) {
+            for (const auto& [name, times] : repeats) {
+                entryProblems.push_back(detail::concat("entry ", quotedForLog(name), " appears ", times,
+                                                       " times; the last is kept"));
+            }
             for (const auto& [name, v] : doc.items()) {
                 std::string why;
                 auto key = decodeKey(name, why);
@@ -536,6 +460,29 @@ void SettingsStore::load() {
         list += "; and " + std::to_string(entryProblems.size() - shown) + " more";
     logError("Settings file ", path_, " has unreadable entries (", list, "); ", where,
              "; starting from the entries that could be read (", values_.size(), ")");
+}
+
+bool SettingsStore::keepCopyAside(const std::string& why) {
+    if (path_.empty() || keptCopy_) return false;
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return false;
+    std::string err;
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+    const std::string base = path_.string() + ".corrupt-" + stamp;
+    for (int i = 0; i < 1000; ++i) {
+        fs::path candidate = i == 0 ? base : base + "-" + std::to_string(i);
+        if (fs::exists(fs::symlink_status(candidate, ec))) continue;
+        if (!fs::copy_file(path_, candidate, fs::copy_options::none, ec)) break;
+        keptCopy_ = true;
+        logWarning("Settings file ", path_, ": ", why, "; a copy is kept as ", candidate);
+        return true;
+    }
+    logError("Settings file ", path_, ": ", why, "; no copy could be kept (", ec ? ec.message() : "no free name", ")");
+    return false;
 }
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -580,27 +527,42 @@ bool SettingsStore::save() {
         if (path_.empty()) logWarning("Settings not saved: the store was never opened");
         return false;
     }
-    Writer w(buffer_);
-    w.put("{");
+    std::string& out = buffer_;
+    out.clear();
+    out += '{';
     bool first = true;
     for (const auto& [key, value] : values_) {
-        w.put(first ? "\n" : ",\n");
+        out += first ? "\n" : ",\n";
         first = false;
-        putKey(w, key);
-        w.put(":");
-        putValue(w, value);
+        appendKey(out, key);
+        out += ':';
+        appendValue(out, value);
     }
-    w.put("\n}\n");
-    const std::string_view bytes = w.bytes();
+    out += "\n}\n";
+    const std::string_view bytes = out;
 
+    // A name no other writer uses: another process on this folder cannot truncate our file
+    // while we rename it, nor we its.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path_;
+        temp += detail::concat(".tmp-", ::getpid(), "-", tempSerial_++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     auto fail = [&](const char* what, int err) {
-        logError("Settings not saved to ", path_, ": ", what, " ", tempPath_, " failed (",
+        logError("Settings not saved to ", path_, ": ", what, " ", temp, " failed (",
                  errorText(err), "); the previous file is unchanged");
-        ::unlink(tempPath_.c_str());
+        ::unlink(temp.c_str());
         return false;
     };
-    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return fail("creating", errno);
+    if (fd < 0) {
+        const int err = errno;
+        logError("Settings not saved to ", path_, ": creating ", temp, " failed (", errorText(err),
+                 "); the previous file is unchanged");
+        return false;
+    }
     std::size_t off = 0;
     while (off < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + off, bytes.size() - off);
@@ -613,7 +575,8 @@ bool SettingsStore::save() {
         off += static_cast<std::size_t>(written);
     }
     if (::close(fd) != 0) return fail("closing", errno);
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail("renaming", errno);
+    if (::rename(temp.c_str(), path_.c_str()) != 0) return fail("renaming", errno);
+    ++saveCount_;
     syncer_->request(path_);
     return true;
 }

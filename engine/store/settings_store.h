@@ -21,10 +21,14 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens (or creates) the store file. A corrupt or unreadable file is moved aside with a
-    // timestamp and logged; the store then starts empty, or with the entries that could still be
-    // read when only some are bad. Returns false only if the folder is unusable (the store then
-    // works in memory and logs it).
+    // A settings file is a few kilobytes; one past this is not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
+    // Opens (or creates) the store file. A corrupt file (not JSON, bad or repeated entries, over
+    // kMaxFileBytes) is moved aside with a timestamp and logged; the store then starts empty, or
+    // with the entries that could still be read when only some are bad. A file that exists but
+    // cannot be read is left where it is and the store works in memory without saving. Returns
+    // false when the store will not save (the reason is logged).
     bool open(const std::filesystem::path& file);
     const std::filesystem::path& path() const { return path_; }
 
@@ -47,6 +51,11 @@ public:
     bool save();
     // Waits until every save made so far has been synced to disk.
     void flushSync();
+    // Successful saves since construction: lets a caller tell whether someone else saved lately.
+    std::uint64_t saveCount() const { return saveCount_; }
+    // A reader that dropped part of what it read keeps the file as it is on disk (a copy beside
+    // it, like a corrupt file's), once per open file, and logs why. False when no copy was made.
+    bool keepCopyAside(const std::string& why);
 
     const std::map<std::string, Value>& values() const { return values_; }
 
@@ -54,12 +63,14 @@ private:
     struct Syncer;
     void load();
     std::filesystem::path path_;
-    std::filesystem::path tempPath_;
+    std::uint64_t tempSerial_ = 0;
+    std::uint64_t saveCount_ = 0;
+    bool keptCopy_ = false;
     // False when the folder is unusable or a bad file could not be moved aside: saving then
     // would destroy data or fail every time, so the store stays in memory.
     bool writable_ = false;
     std::map<std::string, Value> values_;
-    std::string buffer_;  // reused by save() so a steady stream of saves does not allocate
+    std::string buffer_;  // reused by save() so the file text's room is not allocated anew
     std::unique_ptr<Syncer> syncer_;
 };
 

@@ -9,9 +9,15 @@
 
 namespace engine {
 
+Canvas::Canvas() { family_ = kCanvasFamily; }
+
+CanvasGroup::CanvasGroup() { family_ = kCanvasGroupFamily; }
+
 bool Canvas::isRootCanvas() const {
-    Transform* p = transform().parent();
-    return !p || !p->object().getComponentInParent<Canvas>();
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        for (const auto& c : p->object().components())
+            if (c->family() & kCanvasFamily) return false;
+    return true;
 }
 
 float Canvas::scaleFactor() const {
@@ -64,8 +70,9 @@ void walkGroups(const Object& o, F&& f) {
     for (const Object* x = &o; x; x = x->transform().parent() ? &x->transform().parent()->object() : nullptr) {
         bool stop = false;
         for (const auto& c : x->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled() || g->destroyed()) continue;
+            if (!(c->family() & kCanvasGroupFamily)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (!g->enabled() || g->destroyed()) continue;
             f(*g);
             if (g->ignoreParentGroups) stop = true;
         }

@@ -13,6 +13,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
+    Canvas();
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     int sortingOrder = 0;
@@ -40,6 +41,7 @@ protected:
 // and AND their flags, up to a group that ignores its parents.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -123,6 +123,47 @@ FontAsset& FontLibrary::addFont(const std::string& name, std::vector<int> faces)
     return *fonts_.back();
 }
 
+namespace {
+
+// Reads fonts.json the way content tables are read: a value of the wrong type is logged with its
+// file and field and the default is used, so a typo never stops the first label.
+struct FontListReader {
+    const std::string& what;
+
+    void bad(const std::string& field, const nlohmann::json& v, const char* wanted, const std::string& fallback) const {
+        logWarning(what, ": ", field, ": expected ", wanted, ", found ", v.type_name(), "; using ", fallback);
+    }
+    std::string text(const nlohmann::json& obj, const char* key, const std::string& field) const {
+        if (!obj.is_object() || !obj.contains(key)) return {};
+        const nlohmann::json& v = obj[key];
+        if (v.is_string()) return v.get<std::string>();
+        bad(field.empty() ? std::string(key) : field + "." + key, v, "a text", "none");
+        return {};
+    }
+    int index(const nlohmann::json& obj, const std::string& field) const {
+        if (!obj.contains("index")) return 0;
+        const nlohmann::json& v = obj["index"];
+        if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < 1 << 16)
+            return static_cast<int>(v.get<std::int64_t>());
+        if (v.is_number())
+            logWarning(what, ": ", field, ".index: ", v.dump(), " is not a face number (0 or more); using 0");
+        else
+            bad(field + ".index", v, "a whole number", "0");
+        return 0;
+    }
+    // An array member; a missing one is empty, another type is logged and empty.
+    const nlohmann::json& array(const nlohmann::json& obj, const char* key, const std::string& field) const {
+        static const nlohmann::json empty = nlohmann::json::array();
+        if (!obj.is_object() || !obj.contains(key)) return empty;
+        const nlohmann::json& v = obj[key];
+        if (v.is_array()) return v;
+        bad(field.empty() ? std::string(key) : field + "." + key, v, "a list", "an empty list");
+        return empty;
+    }
+};
+
+}  // namespace
+
 bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const std::filesystem::path& baseDir,
                                const std::string& what) {
     engine_ = &engine;
@@ -131,32 +172,37 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
         logError("Font list ", what, " is not valid JSON");
         return false;
     }
+    const FontListReader read{what};
     // Assets are kept (labels point at them); a reload only gives them their new faces.
     fallback_.clear();
     resolved_.clear();
     default_ = nullptr;
-    const nlohmann::json& faces = j.contains("faces") ? j["faces"] : nlohmann::json::array();
+    const nlohmann::json& faces = read.array(j, "faces", "");
     for (std::size_t i = 0; i < faces.size(); ++i) {
         const auto& f = faces[i];
+        const std::string field = "faces[" + std::to_string(i) + "]";
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("file") ||
             !f["file"].is_string()) {
-            logWarning("Font list ", what, ": faces[", i, "] needs a \"name\" and a \"file\"; skipped");
+            logWarning(what, ": ", field, " needs a \"name\" and a \"file\" text; skipped");
             continue;
         }
         FaceSource src;
         src.name = f["name"].get<std::string>();
         src.file = resolvePath(f["file"].get<std::string>(), baseDir);
-        src.index = f.value("index", 0);
-        src.boldFile = resolvePath(f.value("bold", std::string()), baseDir);
-        src.italicFile = resolvePath(f.value("italic", std::string()), baseDir);
-        src.boldItalicFile = resolvePath(f.value("boldItalic", std::string()), baseDir);
+        src.index = read.index(f, field);
+        src.boldFile = resolvePath(read.text(f, "bold", field), baseDir);
+        src.italicFile = resolvePath(read.text(f, "italic", field), baseDir);
+        src.boldItalicFile = resolvePath(read.text(f, "boldItalic", field), baseDir);
         addFace(src);
     }
     auto faceList = [&](const nlohmann::json& names, const std::string& where) {
         std::vector<int> out;
-        if (!names.is_array()) return out;
-        for (const auto& n : names) {
-            if (!n.is_string()) continue;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const nlohmann::json& n = names[i];
+            if (!n.is_string()) {
+                read.bad(where + "[" + std::to_string(i) + "]", n, "a face name", "nothing");
+                continue;
+            }
             auto it = faceByName_.find(n.get<std::string>());
             if (it == faceByName_.end()) {
                 logWarning("Font list ", what, ": ", where, " names the face '", n.get<std::string>(),
@@ -167,21 +213,25 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
         }
         return out;
     };
-    if (j.contains("fonts") && j["fonts"].is_array()) {
-        for (const auto& f : j["fonts"]) {
-            if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) continue;
-            std::string name = f["name"].get<std::string>();
-            std::vector<int> list = faceList(f.value("faces", nlohmann::json::array()), "font '" + name + "'");
-            if (FontAsset* existing = find(name))
-                existing->faces = std::move(list);
-            else
-                addFont(name, std::move(list));
+    const nlohmann::json& fontList = read.array(j, "fonts", "");
+    for (std::size_t i = 0; i < fontList.size(); ++i) {
+        const auto& f = fontList[i];
+        const std::string field = "fonts[" + std::to_string(i) + "]";
+        if (!f.is_object() || !f.contains("name") || !f["name"].is_string()) {
+            logWarning(what, ": ", field, (f.is_object() ? ".name" : ""), " needs a \"name\" text; skipped");
+            continue;
         }
+        std::string name = f["name"].get<std::string>();
+        std::vector<int> list = faceList(read.array(f, "faces", field), field + ".faces");
+        if (FontAsset* existing = find(name))
+            existing->faces = std::move(list);
+        else
+            addFont(name, std::move(list));
     }
-    fallback_ = faceList(j.value("fallback", nlohmann::json::array()), "the fallback list");
+    fallback_ = faceList(read.array(j, "fallback", ""), "fallback");
     if (fallback_.empty())
         for (const auto& [name, id] : faceByName_) fallback_.push_back(id);
-    std::string def = j.value("default", std::string());
+    std::string def = read.text(j, "default", "");
     default_ = find(def);
     if (!default_) {
         if (!def.empty()) logWarning("Font list ", what, ": default font '", def, "' is not listed");

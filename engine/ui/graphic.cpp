@@ -5,6 +5,8 @@
 
 namespace engine {
 
+Graphic::Graphic() { family_ = kGraphicFamily; }
+
 void Graphic::setColor(Color c) {
     if (c == color_) return;
     color_ = c;

@@ -24,6 +24,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
+    Graphic();
     Color color() const { return color_; }
     void setColor(Color c);
     float alpha() const { return color_.a; }

@@ -8,10 +8,22 @@
 
 namespace engine {
 
+RectTransform* rectOf(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->family() & kRectFamily) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 namespace {
 const RectTransform* parentRect(const Component& c) {
     Transform* p = c.transform().parent();
-    return p ? p->object().getComponent<RectTransform>() : nullptr;
+    return p ? rectOf(p->object()) : nullptr;
+}
+
+const Canvas* canvasOn(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->family() & kCanvasFamily) return static_cast<const Canvas*>(c.get());
+    return nullptr;
 }
 
 // World space of a screen canvas is screen pixels; other rectangles go through the camera.
@@ -24,7 +36,7 @@ Vec2 RectTransform::parentSize() const {
 }
 
 Vec2 RectTransform::sizeFor(Vec2 ps) const {
-    if (const Canvas* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) return c->canvasSize();
+    if (const Canvas* c = canvasOn(object()); c && c->isRootCanvas()) return c->canvasSize();
     return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
@@ -73,6 +85,7 @@ void RectTransform::setAnchorMin(Vec2 a) { setAnchors(a, anchorMax_); }
 void RectTransform::setAnchorMax(Vec2 a) { setAnchors(anchorMin_, a); }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
+    transform().markLayoutChanged();
     Vec2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -80,6 +93,7 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::setPivot(Vec2 p) {
+    transform().markLayoutChanged();
     Vec2 ap = anchoredPosition();
     pivot_ = p;
     setAnchoredPosition(ap);
@@ -87,7 +101,9 @@ void RectTransform::setPivot(Vec2 p) {
 
 void RectTransform::setSizeDelta(Vec2 s) {
     sync(parentSize());
+    if (s == sizeDelta_) return;
     sizeDelta_ = s;
+    transform().markLayoutChanged();
 }
 
 Vec2 RectTransform::offsetMin() const {
@@ -102,12 +118,14 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::setOffsetMin(Vec2 v) {
     Vec2 mx = offsetMax();
+    transform().markLayoutChanged();
     sizeDelta_ = mx - v;
     setAnchoredPosition({v.x + sizeDelta_.x * pivot_.x, v.y + sizeDelta_.y * pivot_.y});
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
     Vec2 mn = offsetMin();
+    transform().markLayoutChanged();
     sizeDelta_ = v - mn;
     setAnchoredPosition({mn.x + sizeDelta_.x * pivot_.x, mn.y + sizeDelta_.y * pivot_.y});
 }
@@ -165,7 +183,7 @@ bool RectTransform::containsScreenPoint(Vec2 screen) const {
 Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
 
 RectTransform& rectTransformOf(Object& o) {
-    if (auto* r = o.getComponent<RectTransform>()) return *r;
+    if (auto* r = rectOf(o)) return *r;
     return o.addComponent<RectTransform>();
 }
 

@@ -5,6 +5,8 @@
 // local position measured from the anchor reference point, so code that moves the transform
 // directly and code that sets the anchored position agree. When the parent's size changes the
 // local position follows the anchors (the anchored position is kept).
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -12,8 +14,13 @@ namespace engine {
 
 class Canvas;
 
+// Component::family() bits of the interface's own components.
+enum UiFamily : std::uint8_t { kRectFamily = 1, kGraphicFamily = 2, kCanvasGroupFamily = 4, kCanvasFamily = 8 };
+
 class RectTransform : public Component {
 public:
+    RectTransform() { family_ = kRectFamily; }
+
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -73,6 +80,9 @@ private:
     mutable bool bound_ = false;
     mutable Vec2 ref_;  // anchor reference point the local position currently measures from
 };
+
+// The object's rectangle, found without a dynamic_cast; null when it has none.
+RectTransform* rectOf(const Object& o);
 
 // The rectangle of an object, added when it has none.
 RectTransform& rectTransformOf(Object& o);

@@ -92,43 +92,97 @@ Transform::Affine UiService::worldToScreen() const {
 }
 
 void UiService::collectObject(Object& o, const Transform::Affine& parentMatrix, Vec2 parentSize, float alpha,
-                              bool blocks, std::vector<Item>& out, bool forDrawing) {
+                              bool blocks, CanvasCache& cache) {
     if (!o.activeSelf() || o.destroyed()) return;
+    ++nodesWalked_;
     Vec2 size;
-    if (auto* rt = o.getComponent<RectTransform>()) {
-        rt->syncWithParent(parentSize);
-        size = rt->sizeFor(parentSize);
-    }
+    const auto& comps = o.components();
+    for (const auto& c : comps)
+        if (c->family() & kRectFamily) {
+            auto* rt = static_cast<RectTransform*>(c.get());
+            rt->syncWithParent(parentSize);
+            size = rt->sizeFor(parentSize);
+            break;
+        }
     Transform::Affine m = parentMatrix * o.transform().localMatrix();
-    for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
+    for (const auto& c : comps) {
+        if (!(c->family() & kCanvasGroupFamily)) continue;
+        auto* g = static_cast<CanvasGroup*>(c.get());
+        cache.groups.push_back({g, g->alpha, g->blocksRaycasts, g->ignoreParentGroups, g->enabled()});
+        if (!g->enabled()) continue;
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     }
-    for (const auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || g->destroyed()) continue;
-        if (forDrawing && alpha <= 0.f) continue;
-        out.push_back({g, m, alpha, blocks});
+    for (const auto& c : comps) {
+        if (!(c->family() & kGraphicFamily)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->enabled() || g->destroyed()) continue;
+        cache.items.push_back({g, m, alpha, blocks});
     }
-    for (Transform* ch : o.transform().children()) collectObject(ch->object(), m, size, alpha, blocks, out, forDrawing);
+    for (Transform* ch : o.transform().children()) collectObject(ch->object(), m, size, alpha, blocks, cache);
+    // After the children: their layout may have moved them, which marks the parents again.
+    o.transform().clearLayoutMarks();
 }
 
-void UiService::collect(Canvas& canvas, std::vector<Item>& out, bool forDrawing) {
+void UiService::collect(Canvas& canvas, CanvasCache& cache) {
     Object& root = canvas.object();
     Transform* parent = root.transform().parent();
     Transform::Affine m = parent ? parent->localToWorld() : Transform::Affine{};
-    collectObject(root, m, {}, 1.f, true, out, forDrawing);
+    cache.items.clear();
+    cache.groups.clear();
+    collectObject(root, m, {}, 1.f, true, cache);
+}
+
+bool UiService::groupsChanged(const CanvasCache& cache) {
+    for (const auto& g : cache.groups)
+        if (g.group->alpha != g.alpha || g.group->blocksRaycasts != g.blocks ||
+            g.group->ignoreParentGroups != g.ignore || g.group->enabled() != g.enabled)
+            return true;
+    return false;
 }
 
 void UiService::updateLayout() {
-    items_.clear();
-    for (Canvas* c : sortedCanvases()) {
-        c->applyScreenLayout();
-        collect(*c, items_, false);
+    const std::vector<Canvas*> canvases = sortedCanvases();
+    bool resized = false;
+    if (app_ && (app_->screen().width != screenW_ || app_->screen().height != screenH_)) {
+        screenW_ = app_->screen().width;
+        screenH_ = app_->screen().height;
+        resized = true;
     }
+    for (auto& c : caches_) c.seen = false;
+    bool changed = false;
+    for (Canvas* canvas : canvases) {
+        auto it = std::find_if(caches_.begin(), caches_.end(), [&](const CanvasCache& c) { return c.canvas == canvas; });
+        const bool fresh = it == caches_.end();
+        if (fresh) {
+            caches_.push_back({});
+            it = caches_.end() - 1;
+            it->canvas = canvas;
+        }
+        it->seen = true;
+        canvas->applyScreenLayout();
+        const Transform& t = canvas->transform();
+        if (fresh || resized || t.layoutSelf() || t.layoutBelow() || groupsChanged(*it)) {
+            collect(*canvas, *it);
+            changed = true;
+        }
+    }
+    // Canvases that went (disabled, destroyed) drop their items.
+    const std::size_t before = caches_.size();
+    std::erase_if(caches_, [](const CanvasCache& c) { return !c.seen; });
+    if (changed || caches_.size() != before || canvases.size() != drawOrder_.size() ||
+        !std::equal(canvases.begin(), canvases.end(), drawOrder_.begin()))
+        itemsStale_ = true;
+    drawOrder_ = canvases;
+    if (itemsStale_) gatherItems();
+}
+
+void UiService::gatherItems() {
     items_.clear();
+    for (Canvas* canvas : drawOrder_)
+        for (const auto& c : caches_)
+            if (c.canvas == canvas) items_.insert(items_.end(), c.items.begin(), c.items.end());
+    itemsStale_ = false;
 }
 
 void UiService::beforeUpdate(App&) { updateLayout(); }
@@ -156,11 +210,7 @@ void UiService::afterLateUpdate(App& app) {
 }
 
 Graphic* UiService::raycast(Vec2 screen) {
-    items_.clear();
-    for (Canvas* c : sortedCanvases()) {
-        c->applyScreenLayout();
-        collect(*c, items_, false);
-    }
+    updateLayout();
     Graphic* hit = nullptr;
     for (auto it = items_.rbegin(); it != items_.rend() && !hit; ++it) {
         if (!it->graphic->raycastTarget || !it->blocks) continue;
@@ -168,21 +218,17 @@ Graphic* UiService::raycast(Vec2 screen) {
         Vec2 local = it->toScreen.inverse().apply({screen.x, screen.y, 0}).xy();
         if (it->graphic->rectTransform().rect().contains(local)) hit = it->graphic;
     }
-    items_.clear();
     return hit;
 }
 
 void UiService::drawInterface(RenderDevice& device) {
-    items_.clear();
-    for (Canvas* c : sortedCanvases()) {
-        c->applyScreenLayout();
-        collect(*c, items_, true);
-    }
+    updateLayout();
     UiDrawContext ctx;
     ctx.ui = this;
     ctx.device = &device;
     // Glyphs first, so each atlas page goes to the device at most once this frame.
     for (const Item& it : items_) {
+        if (it.alpha <= 0.f) continue;
         ctx.toScreen = it.toScreen;
         ctx.alpha = it.alpha;
         ctx.pixelScale = scaleOf(it.toScreen);
@@ -192,6 +238,7 @@ void UiService::drawInterface(RenderDevice& device) {
     batch.begin(device);
     ctx.batch = &batch;
     for (const Item& it : items_) {
+        if (it.alpha <= 0.f) continue;
         ctx.toScreen = it.toScreen;
         ctx.alpha = it.alpha;
         ctx.pixelScale = scaleOf(it.toScreen);
@@ -199,7 +246,6 @@ void UiService::drawInterface(RenderDevice& device) {
     }
     batch.end();
     lastDrawCalls_ = batch.drawCalls();
-    items_.clear();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class RenderDevice;
 class WorldLabel;
@@ -54,8 +55,12 @@ public:
     // The main camera's mapping of world points to screen pixels (identity without a camera).
     Transform::Affine worldToScreen() const;
 
-    // Lays out every canvas now (rectangles follow their parents, labels their texts).
+    // Lays out the canvases that changed since the last layout (rectangles follow their parents)
+    // and gathers what they draw, in one pass; a canvas where nothing changed is not walked.
+    // Raycasts and the draw pass lay out first, so a change made mid-frame is seen.
     void updateLayout();
+    // Interface objects visited by layout passes so far (a steady interface adds none).
+    long nodesWalked() const { return nodesWalked_; }
     // Draws every canvas on `device`; the draw pass calls it.
     void drawInterface(RenderDevice& device);
     int lastDrawCalls() const { return lastDrawCalls_; }
@@ -67,9 +72,24 @@ private:
         float alpha;
         bool blocks;
     };
-    void collect(Canvas& canvas, std::vector<Item>& out, bool forDrawing);
+    // What one root canvas draws, from its last walk, and the groups whose public values the
+    // walk read (they are compared each frame, since nothing reports their changes).
+    struct CanvasCache {
+        Canvas* canvas = nullptr;
+        std::vector<Item> items;
+        struct Group {
+            CanvasGroup* group;
+            float alpha;
+            bool blocks, ignore, enabled;
+        };
+        std::vector<Group> groups;
+        bool seen = false;
+    };
+    void collect(Canvas& canvas, CanvasCache& cache);
     void collectObject(Object& o, const Transform::Affine& parentMatrix, Vec2 parentSize, float alpha, bool blocks,
-                       std::vector<Item>& out, bool forDrawing);
+                       CanvasCache& cache);
+    static bool groupsChanged(const CanvasCache& cache);
+    void gatherItems();
     void ensureFonts();
     void installPass();
 
@@ -81,7 +101,12 @@ private:
     GlyphAtlas atlas_;
     std::vector<Canvas*> canvases_;
     std::vector<WorldLabel*> worldLabels_;
-    std::vector<Item> items_;
+    std::vector<Item> items_;  // every root canvas's items, in drawing order
+    std::vector<CanvasCache> caches_;
+    std::vector<Canvas*> drawOrder_;
+    bool itemsStale_ = true;
+    int screenW_ = -1, screenH_ = -1;
+    long nodesWalked_ = 0;
     DrawBatch batch_;
     bool passInstalled_ = false;
     int lastDrawCalls_ = 0;

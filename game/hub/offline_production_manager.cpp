@@ -8,6 +8,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/core/math.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/label.h"
@@ -35,7 +36,7 @@ std::optional<double> OfflineProductionManager::ReadStamp(const SettingsStore& s
         const std::string& text = std::get<std::string>(it->second);
         const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), stamp);
         if (err != std::errc() || end != text.data() + text.size()) {
-            logWarning(kStampKey, " holds \"", text.substr(0, 40),
+            logWarning(kStampKey, " holds \"", logText(text),
                        "\", which is not a time; the catch-up starts afresh");
             return std::nullopt;
         }
@@ -90,7 +91,32 @@ void OfflineProductionManager::writeStamp(double now) {
     // The store's float is a double written in its shortest exact form, so it holds the reading
     // to the last bit; a text stamp is still read (ReadStamp), and this overwrites it.
     store->setFloat(kStampKey, now);
-    store->save();
+    heldStamp_ = now;
+    if (store->save()) durableStamp_ = now;
+    savesSeen_ = store->saveCount();
+}
+
+void OfflineProductionManager::update(float) {
+    if (!caughtUp_ || quitting_) return;
+    SettingsStore* store = app().store();
+    if (!store) return;
+    const double now = clock ? clock() : SystemClock();
+    if (!std::isfinite(now)) return;
+    // A save since the last frame wrote the stamp we held then: that much is on disk already.
+    if (store->saveCount() != savesSeen_) {
+        savesSeen_ = store->saveCount();
+        durableStamp_ = heldStamp_;
+    }
+    // The live farm has produced up to now, so the stamp moves with it, in memory every frame
+    // (the product credits' own saves carry it to disk) and saved by itself when none came for
+    // a while: a kill then credits at most that while twice. Frames stepped while the window
+    // was minimised move it too, so the catch-up on restoring counts only time not stepped.
+    store->setFloat(kStampKey, now);
+    heldStamp_ = now;
+    if (!(now - durableStamp_ < kStampRefreshSeconds)) {
+        if (store->save()) durableStamp_ = now;
+        savesSeen_ = store->saveCount();
+    }
 }
 
 void OfflineProductionManager::onDestroy() {

@@ -2,8 +2,10 @@
 // Catch-up production: while the player is away from the hub the farm does not exist, so when
 // the hub is entered again every kind is credited the whole production cycles that fitted into
 // the time away, times its animals. Time away is wall-clock time: the settings store keeps, under
-// "OfflineTimeStamp", the UTC reading of the moment the player last left the hub (scene change,
-// pause, quit) or entered it. A clock that went backwards credits nothing.
+// "OfflineTimeStamp", the UTC reading up to which the farm has produced: the moment the player
+// last left the hub (scene change, pause, quit), entered it, or, while it runs, the last frame
+// (on disk at most a second behind). A clock that went backwards credits nothing.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +34,9 @@ public:
     // stored seconds of game time since the application started, which must not be mistaken
     // for a moment decades ago.
     static constexpr double kEarliestStamp = 1577836800.0;
+    // While the hub runs, the stamp on disk is never older than this, so a killed session is
+    // credited again for at most this long.
+    static constexpr double kStampRefreshSeconds = 1.0;
 
     // Offline Production Bars
     std::vector<OfflineBarData> bars;
@@ -48,6 +53,7 @@ public:
 
 protected:
     void start() override;
+    void update(float dt) override;
     void onDestroy() override;
     // Pausing counts as leaving: the stamp is stored, and the time paused is credited on resume.
     void onApplicationPause(bool paused) override;
@@ -61,4 +67,7 @@ private:
     bool caughtUp_ = false;
     // Set once the application quits: the store may be gone by the time objects are destroyed.
     bool quitting_ = false;
+    double heldStamp_ = 0;     // the stamp last put into the store's memory
+    double durableStamp_ = 0;  // the newest stamp known to be in the file
+    std::uint64_t savesSeen_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/store/settings_store.h"
 #include "game/player_data/number_culture.h"
 
@@ -91,11 +93,8 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
-// A stored text for a log line: quoted, and cut so a corrupt text cannot flood the log.
-std::string shown(std::string_view s) {
-    constexpr std::size_t limit = 40;
-    return '"' + std::string(s.substr(0, limit)) + (s.size() > limit ? "...\"" : "\"");
-}
+// A stored text for a log line: quoted, and cut (with its length) so a corrupt text cannot flood the log.
+std::string shown(std::string_view s) { return '"' + engine::logText(s) + '"'; }
 
 // Calls f for every piece between "|", empty pieces included.
 template <class F>
@@ -147,6 +146,25 @@ void saveText(const std::string& key) {
     if (writeText(key)) gStore->save();
 }
 
+// A dropped entry of a loaded text, logged one by one up to a bound so a hostile text cannot
+// flood the log; the file as it was is kept aside once any entry was dropped.
+struct Drops {
+    static constexpr int kLogged = 20;
+    int count = 0;
+    template <class... A>
+    void note(A&&... a) {
+        if (++count <= kLogged) engine::logWarning(std::forward<A>(a)...);
+    }
+    void finish(const std::string& key) {
+        if (count == 0) return;
+        if (count > kLogged)
+            engine::logWarning("PlayerData: ", count - kLogged, " more entries of ", key, " were dropped");
+        if (gStore)
+            gStore->keepCopyAside(engine::detail::concat(count, " entries of ", key,
+                                                         " were dropped while loading, and the next save leaves them out"));
+    }
+};
+
 void ensureStats() {
     if (gStats.loaded) return;
     // Loaded from here on, whatever the text holds.
@@ -155,6 +173,7 @@ void ensureStats() {
     const std::string text = readText(kStatsKey, "statistics");
     if (text.empty()) return;
     const NumberCulture invariant = NumberCulture::Invariant();
+    Drops drops;
     forEachPiece(text, [&](std::string_view piece) {
         std::string_view name, value;
         if (!splitPair(piece, name, value)) return;
@@ -163,12 +182,29 @@ void ensureStats() {
         const auto number = invariant.parseDouble(value);
         if (!number) {
             // Only this entry is lost; the rest of the table still loads.
-            engine::logWarning("PlayerData: the value ", shown(value), " of ", PlayerStatName(*stat), " in ",
-                               kStatsKey, " is not a number; that entry is skipped");
+            drops.note("PlayerData: the value ", shown(value), " of ", PlayerStatName(*stat), " in ", kStatsKey,
+                       " is not a number; that entry is skipped");
             return;
         }
+        if (!std::isfinite(*number)) {
+            // NaN compares false with everything: a price check would let every purchase through.
+            drops.note("PlayerData: the value ", shown(value), " of ", PlayerStatName(*stat), " in ", kStatsKey,
+                       " is not a finite number; that entry is skipped");
+            return;
+        }
+        if (gStats.slot(*stat).present)
+            drops.note("PlayerData: ", PlayerStatName(*stat), " appears again in ", kStatsKey, "; the value ",
+                       gStats.slot(*stat).value, " is dropped for the later ", shown(value));
         gStats.put(*stat, *number);
     });
+    drops.finish(kStatsKey);
+}
+
+bool finiteOrRefused(PlayerStat stat, double value, const char* operation) {
+    if (std::isfinite(value)) return true;
+    engine::logError("PlayerData: ", operation, " of ", PlayerStatName(stat), " with ", value,
+                     " refused: statistics hold finite numbers only");
+    return false;
 }
 
 void buildStatsText() {
@@ -199,20 +235,26 @@ void ensureSkills() {
     const std::string text = readText(kSkillsKey, "skill levels");
     if (text.empty()) return;
     const NumberCulture culture = NumberCulture::Current();
+    Drops drops;
     forEachPiece(text, [&](std::string_view piece) {
         std::string_view id, level;
         if (!splitPair(piece, id, level)) return;
         const auto parsed = culture.parseInt32(level);
         if (parsed.status != NumberCulture::IntStatus::Ok) {
-            engine::logWarning(
+            drops.note(
                 "PlayerData: the level ", shown(level), " of skill ", shown(id), " in ", kSkillsKey,
                 parsed.status == NumberCulture::IntStatus::OutOfRange ? " is outside the 32-bit range"
                                                                       : " is not a whole number",
                 "; that entry is skipped");
             return;
         }
+        if (gSkills.index.count(id))
+            drops.note("PlayerData: skill ", shown(id), " appears again in ", kSkillsKey, "; the level ",
+                       gSkills.entries[gSkills.index.find(id)->second].second, " is dropped for the later ",
+                       parsed.value);
         gSkills.put(id, parsed.value);
     });
+    drops.finish(kSkillsKey);
 }
 
 void buildSkillsText() {
@@ -255,6 +297,7 @@ double PlayerData::Get(PlayerStat stat) {
 }
 
 void PlayerData::Set(PlayerStat stat, double value) {
+    if (!finiteOrRefused(stat, value, "Set")) return;
     ensureStats();
     gStats.put(stat, value);
     saveStats();
@@ -262,8 +305,11 @@ void PlayerData::Set(PlayerStat stat, double value) {
 }
 
 void PlayerData::Add(PlayerStat stat, double amount) {
+    if (!finiteOrRefused(stat, amount, "Add")) return;
     ensureStats();
-    gStats.put(stat, gStats.slot(stat).value + amount);
+    const double sum = gStats.slot(stat).value + amount;
+    if (!finiteOrRefused(stat, sum, "Add")) return;  // two huge finite numbers can overflow
+    gStats.put(stat, sum);
     saveStats();
     OnStatChanged.raise(stat);
 }
@@ -292,6 +338,9 @@ void PlayerData::SetSkillLevel(std::string_view skillId, int level) {
 void PlayerData::SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills) {
     for (const SkillChange& c : skills) {
         if (!validSkillId(c.id, c.level)) return;  // nothing of a purchase is stored unless all of it can be
+    }
+    for (const StatChange& c : stats) {
+        if (!finiteOrRefused(c.stat, c.value, "SetMany")) return;
     }
     ensureStats();
     for (const StatChange& c : stats) gStats.put(c.stat, c.value);

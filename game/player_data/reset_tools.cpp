@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
 #include "game/player_data/player_data.h"
 
@@ -35,6 +36,8 @@ void ResetPlayerData::ResetAllData() {
                              " is not the game's own folder under the user's data directory");
             return;
         }
+        // The background sync of the save just made must not look for a file that is gone.
+        if (engine::SettingsStore* store = app().store()) store->flushSync();
         // remove_all does not follow links inside the folder; it removes the links themselves.
         fs::remove_all(resolved, ec);
         if (ec) {
@@ -51,6 +54,11 @@ void ResetPlayerData::ResetAllData() {
         engine::Log& log = engine::Log::get();
         if (!log.filePath().empty()) log.setFile(log.filePath());
         if (engine::SettingsStore* store = app().store()) store->save();
+        // The folder's lock file went with it: take the lock on the new folder.
+        if (auto* lock = app().findService<engine::DataFolderLock>(); lock && lock->held()) {
+            std::string problem;
+            if (!lock->reacquire(problem)) engine::logWarning("Data folder lock not taken again: ", problem);
+        }
     }
     engine::logInfo("Tüm player dataları silindi.");
 }

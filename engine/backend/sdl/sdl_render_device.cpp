@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/render/repeat_tiling.h"
 
 namespace engine {
@@ -51,8 +53,9 @@ TextureId SdlRenderDevice::add(SDL_Texture* t, int w, int h, TextureWrap wrap) {
 
 TextureId SdlRenderDevice::loadTexture(const std::string& path, int width, int height) {
     if (!renderer_) return 0;
-    if (!std::filesystem::exists(path)) {
-        logError("Picture '", path, "' does not exist");
+    std::error_code ec;
+    if (path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec)) {
+        logError("Picture '", logText(path), "' cannot be read", ec ? ": " + ec.message() : std::string(" (no such file)"));
         return 0;
     }
     SDL_Surface* surface = nullptr;

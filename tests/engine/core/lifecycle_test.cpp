@@ -161,4 +161,68 @@ TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     EXPECT_NEAR(c.transform().localScale().x, 2, 1e-5);
 }
 
+
+struct Waker : Component {
+    std::vector<Ref<Object>> wake;
+    Prefab spawn;
+    void start() override {
+        g_calls.push_back("w:start");
+        for (auto& r : wake)
+            if (Object* o = r.get()) o->setActive(true);
+        if (spawn) app().instantiate(spawn);
+    }
+    void update(float) override {
+        g_calls.push_back("w:update");
+        if (spawn) app().instantiate(spawn);
+        spawn = {};
+    }
+};
+
+struct LateProbe : Component {
+    void lateUpdate(float) override { g_calls.push_back("late"); }
+};
+
+TEST_F(LifecycleTest, StartsFollowWakeOrderWhateverOrderThingsWereEnabledIn) {
+    App& app = world.app();
+    Object& early = app.createObject("early");
+    early.setActive(false);
+    early.addComponent<Probe>("early");  // wakes first in the list, enabled last
+    Object& w = app.createObject("w");
+    Waker& waker = w.addComponent<Waker>();
+    Object& late = app.createObject("late");
+    late.setActive(false);
+    late.addComponent<Probe>("late");
+    late.addComponent<LateProbe>();
+    waker.wake = {early.ref(), late.ref()};
+    waker.spawn = Prefab{"made", [](Object& o) { o.addComponent<Probe>("made"); }};
+    world.step();
+    // The waker's start wakes both; the sweep has passed "early" (it starts next frame) but not
+    // "late". What start and update create starts the next frame.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"w:start", "early:create", "early:enable", "late:create",
+                                                 "late:enable", "made:create", "made:enable", "late:start",
+                                                 "w:update", "made:create", "made:enable", "late:update", "late"}));
+    g_calls.clear();
+    world.step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early:start", "made:start", "made:start", "early:update",
+                                                 "w:update", "late:update", "made:update", "made:update", "late"}));
+}
+
+TEST_F(LifecycleTest, DestroyingKeepsTheSceneInCreationOrder) {
+    App& app = world.app();
+    std::vector<Object*> made;
+    for (int i = 0; i < 40; ++i) made.push_back(&app.createObject(std::to_string(i)));
+    for (int i = 0; i < 40; i += 3) app.destroy(*made[static_cast<std::size_t>(i)]);
+    world.step();
+    std::vector<std::string> left, expected;
+    for (auto& o : app.activeScene().objects()) left.push_back(o->name());
+    for (int i = 0; i < 40; ++i)
+        if (i % 3) expected.push_back(std::to_string(i));
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(app.activeScene().rootObjects().size(), expected.size());
+    EXPECT_EQ(app.find("4"), made[4]);
+    made[4]->transform().setAsFirstSibling();
+    EXPECT_EQ(app.activeScene().rootObjects().front(), made[4]);
+    EXPECT_EQ(made[5]->transform().siblingIndex(), 3);  // 4, 1, 2, 5
+}
+
 }  // namespace

@@ -268,3 +268,45 @@ TEST(PhysicsQueriesTest, GridAgreesWithAPlainScanWhileThingsMove) {
         }
     }
 }
+
+TEST(PhysicsQueriesTest, QueriesRefreshOnlyTheCollidersThatMoved) {
+    engine::testing::World world;
+    App& app = world.app();
+    auto& physics = app.service<Physics2D>();
+    std::vector<CircleCollider2D*> field;
+    for (int i = 0; i < 50; ++i)
+        field.push_back(&circleAt(app, "tree" + std::to_string(i), {static_cast<float>(i % 10), static_cast<float>(i / 10)},
+                                  0.3f));
+    Object& flock = app.createObject("flock");
+    CircleCollider2D& bird = circleAt(app, "bird", {0, 0}, 0.3f, &flock);
+    flock.transform().setPosition({20, 20, 0});
+    world.step();
+    EXPECT_EQ(physics.overlapCircleAll({20, 20}, 0.1f).size(), 1u);
+
+    // A standing field: frames of queries rebuild nothing.
+    const long settled = physics.refreshCount();
+    for (int f = 0; f < 5; ++f) {
+        world.step();
+        EXPECT_EQ(physics.overlapCircleAll({3, 2}, 0.1f).size(), 1u);
+        EXPECT_EQ(physics.overlapPoint({5, 1}), field[15]);
+    }
+    EXPECT_EQ(physics.refreshCount(), settled);
+
+    // One tree moved between two queries of the same frame is found by the second, and only it
+    // is rebuilt; a parent's move carries its child's collider along.
+    EXPECT_EQ(physics.overlapCircleAll({-7, -7}, 0.1f).size(), 0u);
+    field[3]->transform().setPosition({-7, -7, 0});
+    EXPECT_EQ(names(physics.overlapCircleAll({-7, -7}, 0.1f)), std::vector<std::string>{"tree3"});
+    EXPECT_EQ(physics.refreshCount(), settled + 1);
+    flock.transform().setLocalScale({2, 2, 1});
+    flock.transform().setPosition({30, 30, 0});
+    EXPECT_EQ(physics.overlapPoint({30.5f, 30}), &bird);  // radius 0.3 scaled to 0.6
+    EXPECT_TRUE(physics.overlapCircleAll({20, 20}, 0.1f).empty());
+    EXPECT_EQ(physics.refreshCount(), settled + 2);
+
+    // Setting a value it already has is no change.
+    field[4]->transform().setPosition(field[4]->transform().position());
+    world.step();
+    physics.overlapPoint({0, 0});
+    EXPECT_EQ(physics.refreshCount(), settled + 2);
+}

@@ -3,7 +3,12 @@
 
 #include <cmath>
 
+#include "engine/render/null_render_device.h"
 #include "engine/testing/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "tests/engine/ui/ui_test_support.h"
 
 using namespace engine;
@@ -165,4 +170,50 @@ TEST(RectLayout, OffsetsAreTheEdgesFromTheAnchors) {
     expectRect(r.rect(), {-want.width * 0.5f, -want.height * 0.5f, want.width, want.height}, "size");
     w.step();
     expectRect(r.screenRect(), {10, 20, 1920 - 40.f, 1080 - 60.f}, "screen");
+}
+
+TEST(DirtyLayoutTest, AnUnchangedTreeIsNotWalkedAndAChangeIsLaidOutBeforeDrawing) {
+    engine::testing::World world;
+    App& app = world.app();
+    auto& ui = app.service<UiService>();
+    Object& canvas = app.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& panel = app.createObject("Panel", &canvas);
+    RectTransform& pr = panel.addComponent<RectTransform>();
+    pr.setSizeDelta({200, 100});
+    panel.addComponent<Image>();
+    Object& corner = app.createObject("Corner", &panel);
+    RectTransform& cr = corner.addComponent<RectTransform>();
+    cr.setAnchors({1, 1}, {1, 1});
+    cr.setSizeDelta({20, 20});
+    cr.setAnchoredPosition({-10, -10});
+    corner.addComponent<Image>();
+    for (int i = 0; i < 20; ++i) app.createObject("Still" + std::to_string(i), &canvas).addComponent<Image>();
+    world.step();
+    EXPECT_EQ(corner.transform().localPosition().x, 90.f);
+
+    // Frames, raycasts and draws of a steady interface walk nothing.
+    NullRenderDevice device;
+    const long settled = ui.nodesWalked();
+    world.pointerMove({960, 540});
+    world.step(3);
+    ui.drawInterface(device);
+    EXPECT_NE(ui.raycast({960, 540}), nullptr);
+    EXPECT_EQ(ui.nodesWalked(), settled);
+
+    // A rectangle changed after the frame's layout is laid out by the draw that follows.
+    pr.setSizeDelta({400, 100});
+    ui.drawInterface(device);
+    EXPECT_EQ(corner.transform().localPosition().x, 190.f) << "the corner follows its parent's new size";
+    EXPECT_GT(ui.nodesWalked(), settled);
+    const long relaid = ui.nodesWalked();
+    world.step();
+    EXPECT_EQ(ui.nodesWalked(), relaid) << "laid out once";
+    // Moving one image is found by the next raycast; hiding it by the one after.
+    const Vec2 at = cr.localPointToScreenPoint({0, 0});
+    EXPECT_EQ(ui.raycast(at), corner.getComponent<Image>());
+    corner.transform().setLocalPosition(corner.transform().localPosition() + Vec3{0, 300, 0});
+    EXPECT_EQ(ui.raycast(at), panel.getComponent<Image>());
+    panel.setActive(false);
+    EXPECT_EQ(ui.raycast(at), nullptr);
 }

@@ -152,10 +152,7 @@ TEST_F(PlayerDataTest, ValuesAreSavedInTheGeneralFifteenDigitForm) {
         {1.5e20, "1.5E+20"},
         {1e-4, "0.0001"},
         {1e-5, "1E-05"},
-        {std::nan(""), "NaN"},
-        {std::numeric_limits<double>::infinity(), "Infinity"},
-        {-std::numeric_limits<double>::infinity(), "-Infinity"},
-    };
+    };  // non-finite values never enter the table (player_data_hostile_test.cpp)
     for (const auto& [value, text] : cases) {
         PlayerData::Set(PlayerStat::Gold, value);
         EXPECT_EQ(statsText(), std::string("Gold:") + text);
@@ -242,7 +239,8 @@ TEST_F(PlayerDataTest, SkillsTextSkipsBadPiecesOnly) {
     EXPECT_EQ(PlayerData::GetSkillLevel(" t "), 4);
     for (const char* gone : {"y", "z", "w", "v", "s", "t"})
         EXPECT_EQ(PlayerData::GetSkillLevel(gone), 0) << gone;
-    EXPECT_EQ(log_->count(LogLevel::Warning), 3);
+    EXPECT_EQ(log_->count(LogLevel::Warning), 4);  // the repeated "x" is named too
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "skill \"x\" appears again"));
     EXPECT_TRUE(
         log_->contains(LogLevel::Warning, "\"2147483648\" of skill \"v\" in PLAYER_SKILLS_V01 is outside"));
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"abc\" of skill \"w\""));

@@ -133,6 +133,22 @@ TEST_F(ResetAllData, WipesOnlyTheGamesOwnFolderAndKeepsLogAndStoreWorking) {
     EXPECT_NE(readFile(game / "timberfarm.log").find("after the wipe"), std::string::npos);
 }
 
+TEST_F(ResetAllData, ThePendingSyncIsDoneBeforeTheFolderGoes) {
+    fs::path game = root_ / "timberfarm";
+    world.app().setDataDir(game);
+    engine::SettingsStore store;
+    ASSERT_TRUE(store.open(game / "settings.json"));
+    world.app().setStore(&store);
+    PlayerData::BindStore(&store);
+    PlayerData::Set(PlayerStat::Gold, 99);  // a sync now makes the reset's own sync wait its turn
+    world.app().createObject("r").addComponent<ResetPlayerData>().ResetAllData();
+    store.flushSync();
+    EXPECT_FALSE(world.log().contains(LogLevel::Warning, "Settings sync"));
+    EXPECT_TRUE(fs::exists(game / "settings.json"));
+    PlayerData::BindStore(&world.store());
+    world.app().setStore(&world.store());
+}
+
 TEST_F(ResetAllData, RefusesFoldersThatAreNotTheGamesOwn) {
     struct Case {
         const char* what;

@@ -1,0 +1,47 @@
+#include "engine/store/data_folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+DataFolderLock::~DataFolderLock() { release(); }
+
+void DataFolderLock::release() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    fd_ = -1;
+}
+
+bool DataFolderLock::acquire(const std::filesystem::path& folder, std::string& problem) {
+    release();
+    folder_ = folder;
+    const std::filesystem::path file = folder / kFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        problem = "the lock file " + file.string() + " cannot be opened (" + std::generic_category().message(errno) + ")";
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        problem = err == EWOULDBLOCK ? "the data folder " + folder.string() + " is in use by another copy of the game"
+                                     : "the data folder " + folder.string() + " cannot be locked (" +
+                                           std::generic_category().message(err) + ")";
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool DataFolderLock::reacquire(std::string& problem) {
+    if (folder_.empty()) return false;
+    const std::filesystem::path folder = folder_;
+    return acquire(folder, problem);
+}
+
+}  // namespace engine
