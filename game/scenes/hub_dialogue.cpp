@@ -55,7 +55,9 @@ engine::AudioGroup groupOf(const Reader& r, const std::string& key, engine::Audi
     return fallback;
 }
 
-engine::Label* label(engine::Object* panel, const std::string& path) { return screens::find<engine::Label>(panel, path); }
+engine::Label* label(engine::Object* panel, const std::string& path) {
+    return screens::find<engine::Label>(panel, path);
+}
 
 // Fonts by label path under the box; a font fonts.json does not have yet leaves the default.
 void applyFonts(engine::App& app, engine::Object* box, const Reader& fonts) {
@@ -113,14 +115,14 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
         vn.choiceContainer = choices;
     }
     const nlohmann::json choiceNode = root.child("choice").node();
-    vn.choiceButtonPrefab = {"Choice", [choiceNode](engine::Object& copy) {
-                                 engine::Object* button = screens::buildNode(copy, choiceNode, "story.json: choice");
-                                 if (!button) return;
-                                 button->addComponent<ButtonStyle>();
-                                 // The copy takes the button's size, so the choices stack by it.
-                                 engine::rectTransformOf(copy).setSizeDelta(
-                                     engine::rectTransformOf(*button).sizeDelta());
-                             }};
+    vn.choiceButtonPrefab = {
+        "Choice", [choiceNode](engine::Object& copy) {
+            engine::Object* button = screens::buildNode(copy, choiceNode, "story.json: choice");
+            if (!button) return;
+            button->addComponent<ButtonStyle>();
+            // The copy takes the button's size, so the choices stack by it.
+            engine::rectTransformOf(copy).setSizeDelta(engine::rectTransformOf(*button).sizeDelta());
+        }};
 
     if (engine::Object* namePanel = screens::findNode(panel, "NamePanel")) {
         vn.nameInputPanel = namePanel;

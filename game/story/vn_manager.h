@@ -33,7 +33,7 @@ public:
     };
 
     struct Line : Translations {
-        std::string text;  // default text: "speaker|body", or a body alone
+        std::string text;                   // default text: "speaker|body", or a body alone
         engine::SpritePtr BGImage;          // none hides the background
         engine::SpritePtr characterSprite;  // none keeps the previous picture
         engine::Vec2 characterPosition{0.f, 0.f};

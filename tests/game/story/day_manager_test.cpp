@@ -1,5 +1,6 @@
 // The hub's skill-tree and axe-upgrade buttons by day, with their pulsing markers.
 #include "game/story/day_manager.h"
+
 #include "story_test_support.h"
 
 using namespace storytest;
@@ -37,15 +38,9 @@ TEST_F(DayGates, TheStartFollowsTheDay) {
         bool skill, skillMark, axe, axeMark;
     } cases[] = {
         // With the opening still on the first nodes the scene's visibility stands.
-        {1, 0, true, true, true, true},
-        {2, 1, true, true, true, true},
-        {1, 3, false, false, false, false},
-        {0, 5, false, false, false, false},
-        {2, 2, true, true, false, false},
-        {2, 5, true, true, false, false},
-        {3, 3, true, false, true, true},
-        {4, 3, true, false, true, false},
-        {9, 49, true, false, true, false},
+        {1, 0, true, true, true, true},     {2, 1, true, true, true, true},   {1, 3, false, false, false, false},
+        {0, 5, false, false, false, false}, {2, 2, true, true, false, false}, {2, 5, true, true, false, false},
+        {3, 3, true, false, true, true},    {4, 3, true, false, true, false}, {9, 49, true, false, true, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "day " << k.day << ", node " << k.vnIndex);

@@ -1,5 +1,7 @@
 // The story's content: dialogue.json loads cleanly, every text is there in ten languages, the
 // graph holds together, and every line fits its box in its language's labels.
+#include "game/scenes/dialogue_content.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "engine/ui/ui_service.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
-#include "game/scenes/dialogue_content.h"
 #include "game/scenes/game_scenes.h"
 #include "game/story/vn_manager.h"
 
@@ -76,13 +77,16 @@ TEST_F(DialogueContent, EveryLineAndChoiceHasTenTexts) {
 
 TEST_F(DialogueContent, TheGraphHoldsTogether) {
     ASSERT_EQ(nodes.size(), 50u);
-    const auto hasLines = [&](int i) { return i >= 0 && i < int(nodes.size()) && !nodes[std::size_t(i)].lines.empty(); };
+    const auto hasLines = [&](int i) {
+        return i >= 0 && i < int(nodes.size()) && !nodes[std::size_t(i)].lines.empty();
+    };
     // Started by the hub start, the skill-tree button, the axe-upgrade button, the complete tree.
     for (int started : {0, 4, 5, 48}) EXPECT_TRUE(hasLines(started)) << started;
     std::set<int> reached = {0, 4, 5, 48};
     for (std::size_t n = 0; n < nodes.size(); ++n)
         for (const VNManager::Choice& c : nodes[n].choices) {
-            EXPECT_TRUE(c.nextNodeIndex == -1 || hasLines(c.nextNodeIndex)) << "node " << n << " -> " << c.nextNodeIndex;
+            EXPECT_TRUE(c.nextNodeIndex == -1 || hasLines(c.nextNodeIndex))
+                << "node " << n << " -> " << c.nextNodeIndex;
             reached.insert(c.nextNodeIndex);
         }
     for (std::size_t n = 0; n < nodes.size(); ++n)
@@ -152,7 +156,8 @@ TEST_F(DialogueContent, EveryLineFitsItsLanguagesLabelsWithEveryGlyph) {
                 mostRows = std::max(mostRows, body->textInfo().lineCount());
                 name->setText(shown.speaker);
                 EXPECT_LE(name->textInfo().lineCount(), 1) << code << ": " << shown.speaker;
-                EXPECT_LE(name->textBounds().width, name->rectTransform().rect().width) << code << ": " << shown.speaker;
+                EXPECT_LE(name->textBounds().width, name->rectTransform().rect().width)
+                    << code << ": " << shown.speaker;
             }
     }
     EXPECT_GE(mostRows, 2) << "the long lines do wrap: the layout measured real glyphs";

@@ -77,14 +77,10 @@ TEST_F(VNButtons, TheTextStyleFollowsThePointer) {
         std::function<void()> act;
         engine::Color expect;
     } steps[] = {
-        {"enter", [&] { w().pointerMove(on); }, yellow},
-        {"press", [&] { w().pointerDown(); }, red},
-        {"drag off", [&] { w().pointerMove(off); }, white},
-        {"release off", [&] { w().pointerUp(); }, white},
-        {"enter again", [&] { w().pointerMove(on); }, yellow},
-        {"press again", [&] { w().pointerDown(); }, red},
-        {"release over", [&] { w().pointerUp(); }, yellow},
-        {"leave", [&] { w().pointerMove(off); }, white},
+        {"enter", [&] { w().pointerMove(on); }, yellow},       {"press", [&] { w().pointerDown(); }, red},
+        {"drag off", [&] { w().pointerMove(off); }, white},    {"release off", [&] { w().pointerUp(); }, white},
+        {"enter again", [&] { w().pointerMove(on); }, yellow}, {"press again", [&] { w().pointerDown(); }, red},
+        {"release over", [&] { w().pointerUp(); }, yellow},    {"leave", [&] { w().pointerMove(off); }, white},
     };
     for (const Step& s : steps) {
         s.act();

@@ -12,8 +12,7 @@ class VNPlayer : public StoryTest {
 protected:
     // 0: two lines then choices to 1 and out; 1: one line; 2: asks the name, then greets.
     std::vector<Node> graph() {
-        Node opening{{line("Nana|<b>Welcome</b> home!"), line("Nana|Tea?")},
-                     {choice("Yes", 1), choice("Later", -1)}};
+        Node opening{{line("Nana|<b>Welcome</b> home!"), line("Nana|Tea?")}, {choice("Yes", 1), choice("Later", -1)}};
         Node tea{{line("Nana|Here, {player}.")}, {}};
         Node name{{line("Nana|What is your name?", true), line("Nana|Hello, {player}!")}, {}};
         return {opening, tea, name};
@@ -176,8 +175,8 @@ TEST_F(VNPlayer, ConfirmedNamesAreSanitisedAndABlankOneKeepsThePrevious) {
     struct Case {
         const char* typed;
         const char* name;
-    } cases[] = {{"   ", "James"}, {"<size=300>", "size=300"}, {"{player}", "player"}, {"<>", "James"},
-                 {"  Leyla  ", "Leyla"}};
+    } cases[] = {
+        {"   ", "James"}, {"<size=300>", "size=300"}, {"{player}", "player"}, {"<>", "James"}, {"  Leyla  ", "Leyla"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         PlayerData::Set(PlayerStat::VNIndex, 1);

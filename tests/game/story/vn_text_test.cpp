@@ -26,8 +26,8 @@ TEST_F(VNText, PicksTheFieldOfTheLocalesPrefix) {
         const char* lineText;
         const char* choiceText;
     } cases[] = {
-        {"", "Default", "Pick"},       {"en-US", "English", "Pick en"}, {"zh-Hans", "中文", "选"},
-        {"pt-BR", "Default", "Pick"},  {"ru", "Default", "Pick"},
+        {"", "Default", "Pick"},      {"en-US", "English", "Pick en"}, {"zh-Hans", "中文", "选"},
+        {"pt-BR", "Default", "Pick"}, {"ru", "Default", "Pick"},
     };
     for (const Case& k : cases) {
         if (*k.locale) {
