@@ -1,5 +1,6 @@
 #include "engine/ui/label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/app.h"
@@ -158,6 +159,27 @@ const FontMaterialPtr& TextBlock::fontMaterial() {
     return material_;
 }
 
+namespace {
+// Ink inside the box, give or take a pixel's rounding.
+bool fits(const Rect& ink, const Rect& box) {
+    constexpr float slack = 0.5f;
+    if (ink.width <= 0.f && ink.height <= 0.f) return true;
+    return ink.x >= box.x - slack && ink.y >= box.y - slack && ink.x + ink.width <= box.x + box.width + slack &&
+           ink.y + ink.height <= box.y + box.height + slack;
+}
+}  // namespace
+
+void TextBlock::setFontSizeMin(float minSize) {
+    if (fontSizeMin_ == minSize) return;
+    fontSizeMin_ = minSize;
+    dirty_ = true;
+}
+
+bool TextBlock::textFitsBox() {
+    ensureLayout();
+    return fits(info_.bounds, laidOutBox_);
+}
+
 void TextBlock::ensureLayout() {
     Rect box = textBox();
     if (!dirty_ && box == laidOutBox_) return;
@@ -167,6 +189,14 @@ void TextBlock::ensureLayout() {
     settings_.font = font_;
     settings_.color = layoutColor();
     layoutText(*lib, text_, settings_, box, info_);
+    if (fontSizeMin_ > 0.f && fontSizeMin_ < settings_.fontSize && !fits(info_.bounds, box)) {
+        // Steps of a tenth down to the smallest size allowed; the set size is left as it was.
+        TextSettings smaller = settings_;
+        while (smaller.fontSize > fontSizeMin_ && !fits(info_.bounds, box)) {
+            smaller.fontSize = std::max(fontSizeMin_, smaller.fontSize * 0.9f);
+            layoutText(*lib, text_, smaller, box, info_);
+        }
+    }
     mesh_ = info_.characters;
     dirty_ = false;
     laidOutBox_ = box;

@@ -39,6 +39,12 @@ public:
     void setOverflow(TextOverflow mode);
     bool richText() const { return settings_.richText; }
     void setRichText(bool on);
+    // Shrinks the laid-out text, down to `minSize`, when it would run out of its box at the font
+    // size (0: never). The font size stays what was set; the characters carry the size used.
+    float fontSizeMin() const { return fontSizeMin_; }
+    void setFontSizeMin(float minSize);
+    // Whether the last layout's ink stays inside the box.
+    bool textFitsBox();
 
     virtual Color color() const = 0;
     virtual void setColor(Color c) = 0;
@@ -90,6 +96,7 @@ private:
     std::vector<CharacterInfo> mesh_;  // what is drawn: the layout or what an effect wrote back
     bool dirty_ = true;
     Rect laidOutBox_;
+    float fontSizeMin_ = 0.f;
 };
 
 class Label : public Graphic, public TextBlock {

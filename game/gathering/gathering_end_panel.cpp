@@ -7,7 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/tween/tweens.h"
 #include "game/gathering/gathering_scene_ui.h"
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/cursor.h"
 #include "engine/tween/tweens.h"
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/number_text.h"
 #include "game/gathering/zq_log_fly_controller.h"
 #include "game/gathering/zq_mouse_hit_area_controller.h"

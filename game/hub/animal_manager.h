@@ -39,7 +39,8 @@ public:
     // Tags
     std::string productTargetTag = "ProductTarget";
     std::string productTextTag = "ProductText";
-    std::string islandTag = "IslandArea";
+    static constexpr const char* kIslandTag = "IslandArea";
+    std::string islandTag = kIslandTag;
 
     // Sound
     std::vector<engine::AudioClipPtr> productFlySounds;

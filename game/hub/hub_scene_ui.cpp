@@ -7,7 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
 

@@ -3,6 +3,7 @@
 // visible or tunable comes from content/data/gathering.json and levels.json.
 #include "game/scenes/gathering_scene.h"
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_service.h"
@@ -24,6 +25,7 @@
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/zq_game_manager.h"
 #include "game/player_data/zq_tween_setup.h"
+#include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_build.h"
 
 namespace game {
@@ -34,13 +36,6 @@ using engine::Vec3;
 namespace gb = gathering_build;
 
 namespace {
-
-std::vector<engine::AudioClipPtr> clips(engine::App& app, const std::vector<std::string>& names) {
-    std::vector<engine::AudioClipPtr> out;
-    for (const std::string& n : names)
-        if (auto c = app.service<engine::AudioService>().clip(n); c && !c->empty()) out.push_back(c);
-    return out;
-}
 
 engine::SpriteRenderer& spriteObject(engine::Object& o, engine::SpritePtr sprite, const std::string& layer, int order) {
     auto& sr = o.addComponent<engine::SpriteRenderer>();
@@ -76,13 +71,11 @@ struct TreeKind {
     float colliderRadius = 0.6f;
     Vec2 axeLeft{-0.42f, 0.3f}, axeRight{0.42f, 0.3f};
     float axeScale = 0.5f;
-    Vec2 damageTextOffset{0.f, 0.6f};
     int layer = 0;
     std::vector<engine::SpritePtr> looks, damaged, axes;
-    std::vector<engine::AudioClipPtr> chops;
     engine::Prefab logPrefab, damageTextPrefab;
-    float playerHitVolume = 0.35f, autoMouseHitVolume = 0.05f, hitCooldown = 0.12f;
-    int maxVisualWood = 5;
+    // The chop controller's tuning ("tree" of gathering.json), read once for every tree.
+    std::function<void(ZQ_TreeChopController&)> tuning;
 };
 
 engine::Prefab damageTextTemplate(float fontSize) {
@@ -99,41 +92,24 @@ engine::Prefab damageTextTemplate(float fontSize) {
 engine::Prefab logTemplate(engine::App& app, const GatheringTreeType& type, const Reader& r) {
     // Logs and product icons are drawn `iconSize` world units wide, whatever their pixel size.
     auto probe = gb::sprite(app, type.log);
-    const float iconSize = r.real("iconSize", 0.64f);
+    const float iconSize = r.real("iconSize", 0.f);
     const float ppu = probe && probe->rect().width > 0.f && iconSize > 0.f ? probe->rect().width / iconSize : 100.f;
     auto look = app.service<engine::SpriteCache>().get(type.log, {0.5f, 0.5f}, ppu);
-    auto sounds = clips(app, r.texts("arriveSounds"));
-    ZQ_LogFlyController tuning;
-    tuning.jumpHeight = r.real("jumpHeight", tuning.jumpHeight);
-    tuning.jumpDuration = r.real("jumpDuration", tuning.jumpDuration);
-    tuning.flyDuration = r.real("flyDuration", tuning.flyDuration);
-    tuning.startScale = r.real("startScale", tuning.startScale);
-    tuning.popScale = r.real("popScale", tuning.popScale);
-    tuning.endScale = r.real("endScale", tuning.endScale);
-    tuning.arriveVolume = r.real("arriveVolume", tuning.arriveVolume);
-    tuning.globalSoundMinInterval = r.real("globalSoundMinInterval", tuning.globalSoundMinInterval);
-    struct Data {
-        engine::SpritePtr look;
-        std::vector<engine::AudioClipPtr> sounds;
-        float jumpHeight, jumpDuration, flyDuration, startScale, popScale, endScale, arriveVolume, interval;
-        std::string tag;
-    };
-    auto d = std::make_shared<Data>(Data{look, sounds, tuning.jumpHeight, tuning.jumpDuration, tuning.flyDuration,
-                                         tuning.startScale, tuning.popScale, tuning.endScale, tuning.arriveVolume,
-                                         tuning.globalSoundMinInterval, type.id});
-    return {"Log", [d](engine::Object& root) {
-                spriteObject(root, d->look, "Effects", 10);
+    auto tuning = content::bind<ZQ_LogFlyController>(
+        r, {{"jumpHeight", &ZQ_LogFlyController::jumpHeight},
+            {"jumpDuration", &ZQ_LogFlyController::jumpDuration},
+            {"flyDuration", &ZQ_LogFlyController::flyDuration},
+            {"startScale", &ZQ_LogFlyController::startScale},
+            {"popScale", &ZQ_LogFlyController::popScale},
+            {"endScale", &ZQ_LogFlyController::endScale},
+            {"arriveSounds", &ZQ_LogFlyController::arriveSounds},
+            {"arriveVolume", &ZQ_LogFlyController::arriveVolume},
+            {"globalSoundMinInterval", &ZQ_LogFlyController::globalSoundMinInterval}});
+    return {"Log", [look, tuning, tag = type.id](engine::Object& root) {
+                spriteObject(root, look, "Effects", 10);
                 auto& fly = root.addComponent<ZQ_LogFlyController>();
-                fly.arriveSounds = d->sounds;
-                fly.jumpHeight = d->jumpHeight;
-                fly.jumpDuration = d->jumpDuration;
-                fly.flyDuration = d->flyDuration;
-                fly.startScale = d->startScale;
-                fly.popScale = d->popScale;
-                fly.endScale = d->endScale;
-                fly.arriveVolume = d->arriveVolume;
-                fly.globalSoundMinInterval = d->interval;
-                fly.targetTag = d->tag;
+                tuning(fly);
+                fly.targetTag = tag;
             }};
 }
 
@@ -163,6 +139,7 @@ engine::Prefab treeTemplate(std::shared_ptr<const TreeKind> k) {
                 auto& right = axe("AxeRight", k->axeRight, false);
 
                 auto& chop = root.addComponent<ZQ_TreeChopController>();
+                k->tuning(chop);
                 chop.treeObject = &visual;
                 chop.axeLeft = &left.object();
                 chop.axeRight = &right.object();
@@ -172,21 +149,15 @@ engine::Prefab treeTemplate(std::shared_ptr<const TreeKind> k) {
                 chop.axeLeftSpriteRenderer = &left;
                 chop.axeRightSpriteRenderer = &right;
                 chop.axeSprites = k->axes;
-                chop.sounds = k->chops;
                 chop.WoodDropCount = k->type.woodCount;
                 chop.ExtraWoodChance = k->type.extraWoodChance;
                 chop.ExtraWoodAmount = k->type.extraWoodAmount;
                 chop.woodPrefab = k->logPrefab;
                 chop.treeHealthStat = k->type.health;
-                chop.hitCooldown = k->hitCooldown;
                 chop.oneDamageSprite = k->damaged.size() > 0 ? k->damaged[0] : nullptr;
                 chop.twoDamageSprite = k->damaged.size() > 1 ? k->damaged[1] : chop.oneDamageSprite;
                 chop.thereDamageSprite = k->damaged.size() > 2 ? k->damaged[2] : chop.twoDamageSprite;
                 chop.damageTextPrefab = k->damageTextPrefab;
-                chop.damageTextOffset = k->damageTextOffset;
-                chop.playerHitVolume = k->playerHitVolume;
-                chop.autoMouseHitVolume = k->autoMouseHitVolume;
-                chop.maxVisualWood = k->maxVisualWood;
 
                 auto& sort = root.addComponent<DepthSortByY>();
                 sort.renderers = {{&look, 0}, {&left, 1}, {&right, 1}};
@@ -197,7 +168,7 @@ void buildField(engine::Scene& scene, const Reader& s) {
     engine::App& app = scene.app();
     auto& sprites = app.service<engine::SpriteCache>();
     engine::Object& bg = scene.createObject("Background");
-    spriteObject(bg, sprites.get(s.text("background", "background_gathering")), "Background", 0);
+    spriteObject(bg, sprites.get(s.text("background", "")), "Background", 0);
     int i = 0;
     for (const Reader& d : s.array("decor")) {
         engine::Object& o = scene.createObject("Decor" + std::to_string(i++));
@@ -206,7 +177,7 @@ void buildField(engine::Scene& scene, const Reader& s) {
         o.transform().setPosition({at.x, at.y, at.y});
         o.transform().setLocalScale({scale, scale, 1.f});
         // Decor pictures stand on their base, like the trees.
-        spriteObject(o, gb::sprite(app, d.text("sprite", "grass_tuft"), {0.5f, 0.1f}), "Ground", 0);
+        spriteObject(o, gb::sprite(app, d.text("sprite", ""), {0.5f, 0.1f}), "Ground", 0);
     }
 }
 
@@ -214,26 +185,25 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
     engine::App& app = scene.app();
     engine::Object& worldObj = scene.createObject("TreeWorld");
     auto& world = worldObj.addComponent<ZQ_SpawnManager>();
-    const Reader w = s.child("world");
-    world.minX = w.real("minX", world.minX);
-    world.maxX = w.real("maxX", world.maxX);
-    world.minYZ = w.real("minYZ", world.minYZ);
-    world.maxYZ = w.real("maxYZ", world.maxYZ);
-    world.respawnMinTime = w.real("respawnMinTime", world.respawnMinTime);
-    world.respawnMaxTime = w.real("respawnMaxTime", world.respawnMaxTime);
-    world.respawnNearRadius = w.real("respawnNearRadius", world.respawnNearRadius);
-    world.minDistance = w.real("minDistance", world.minDistance);
-    world.maxTryPerSpawn = w.integer("maxTryPerSpawn", world.maxTryPerSpawn);
-    world.hardMinDistance = w.real("hardMinDistance", world.hardMinDistance);
-    world.softMinDistance = w.real("softMinDistance", world.softMinDistance);
-    world.gridCellSize = w.real("gridCellSize", world.gridCellSize);
+    content::apply(s.child("world"), world,
+                   {{"minX", &ZQ_SpawnManager::minX},
+                    {"maxX", &ZQ_SpawnManager::maxX},
+                    {"minYZ", &ZQ_SpawnManager::minYZ},
+                    {"maxYZ", &ZQ_SpawnManager::maxYZ},
+                    {"respawnMinTime", &ZQ_SpawnManager::respawnMinTime},
+                    {"respawnMaxTime", &ZQ_SpawnManager::respawnMaxTime},
+                    {"respawnNearRadius", &ZQ_SpawnManager::respawnNearRadius},
+                    {"minDistance", &ZQ_SpawnManager::minDistance},
+                    {"maxTryPerSpawn", &ZQ_SpawnManager::maxTryPerSpawn},
+                    {"hardMinDistance", &ZQ_SpawnManager::hardMinDistance},
+                    {"softMinDistance", &ZQ_SpawnManager::softMinDistance},
+                    {"gridCellSize", &ZQ_SpawnManager::gridCellSize}});
 
     const Reader templates = s.child("templates");
     const Reader tree = s.child("tree");
     auto damageText = damageTextTemplate(s.child("damageText").real("fontSize", 0.46f));
     std::vector<engine::SpritePtr> axes;
     for (const std::string& n : tree.texts("axeSprites")) axes.push_back(gb::sprite(app, n, {0.5f, 0.08f}));
-    auto chops = clips(app, tree.texts("chopSounds"));
 
     for (const GatheringTreeType& type : level.trees) {
         auto k = std::make_shared<TreeKind>();
@@ -249,18 +219,25 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
         k->axeLeft = t.vec2("axeLeft", k->axeLeft);
         k->axeRight = t.vec2("axeRight", k->axeRight);
         k->axeScale = t.real("axeScale", k->axeScale);
-        k->damageTextOffset = t.vec2("damageTextOffset", k->damageTextOffset);
         k->layer = layer;
         for (const std::string& n : type.sprites) k->looks.push_back(gb::sprite(app, n, k->pivot));
         for (const std::string& n : type.damagedSprites) k->damaged.push_back(gb::sprite(app, n, k->pivot));
         k->axes = axes;
-        k->chops = chops;
         k->logPrefab = logTemplate(app, type, s.child("log"));
         k->damageTextPrefab = damageText;
-        k->playerHitVolume = tree.real("playerHitVolume", k->playerHitVolume);
-        k->autoMouseHitVolume = tree.real("autoMouseHitVolume", k->autoMouseHitVolume);
-        k->hitCooldown = tree.real("hitCooldown", k->hitCooldown);
-        k->maxVisualWood = tree.integer("maxVisualWood", k->maxVisualWood);
+        // One list for the controller: the shared "tree" tuning, then the template's own offset.
+        auto shared = content::bind<ZQ_TreeChopController>(
+            tree, {{"chopSounds", &ZQ_TreeChopController::sounds},
+                   {"playerHitVolume", &ZQ_TreeChopController::playerHitVolume},
+                   {"autoMouseHitVolume", &ZQ_TreeChopController::autoMouseHitVolume},
+                   {"hitCooldown", &ZQ_TreeChopController::hitCooldown},
+                   {"maxVisualWood", &ZQ_TreeChopController::maxVisualWood}});
+        auto own = content::bind<ZQ_TreeChopController>(
+            t, {{"damageTextOffset", &ZQ_TreeChopController::damageTextOffset}});
+        k->tuning = [shared, own](ZQ_TreeChopController& chop) {
+            shared(chop);
+            own(chop);
+        };
 
         ZQ_SpawnManager::TreePrefabData data;
         data.treeStat = type.owned;
@@ -275,10 +252,10 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
 engine::Object& buildHitCircle(engine::Scene& scene, const Reader& r, engine::LayerMask mask) {
     engine::App& app = scene.app();
     engine::Object& o = scene.createObject("HitCircle");
-    auto normal = gb::sprite(app, r.text("sprite", "hit_circle"));
+    auto normal = gb::sprite(app, r.text("sprite", ""));
     auto& sr = spriteObject(o, normal, "Effects", 50);
     auto rainbow = std::make_shared<engine::SpriteAnimatorController>();
-    rainbow->addState({"Rainbow", {gb::sprite(app, r.text("rainbowSprite", "hit_circle_rainbow"))}, 12.f, true});
+    rainbow->addState({"Rainbow", {gb::sprite(app, r.text("rainbowSprite", ""))}, 12.f, true});
     auto& animator = o.addComponent<engine::SpriteAnimator>();
     animator.controller = rainbow;
     animator.setEnabled(false);
@@ -286,8 +263,8 @@ engine::Object& buildHitCircle(engine::Scene& scene, const Reader& r, engine::La
     circle.treeLayer = mask;
     circle.radiusSprite = &sr;
     circle.DefaultSprite = normal;
-    circle.hitPulseScale = r.real("hitPulseScale", circle.hitPulseScale);
-    circle.hitPulseSpeed = r.real("hitPulseSpeed", circle.hitPulseSpeed);
+    content::apply(r, circle, {{"hitPulseScale", &ZQ_MouseHitAreaController::hitPulseScale},
+                               {"hitPulseSpeed", &ZQ_MouseHitAreaController::hitPulseSpeed}});
     return o;
 }
 
@@ -314,8 +291,8 @@ void buildGatheringLevel(engine::Scene& scene, const GatheringLevel& level) {
     cam.setTag("MainCamera");
     cam.transform().setPosition({0.f, 0.f, -10.f});
     auto& camera = cam.addComponent<engine::Camera>();
-    camera.orthographicSize = s.child("camera").real("orthographicSize", 5.4f);
-    camera.backgroundColor = s.child("camera").color("background", camera.backgroundColor);
+    content::apply(s.child("camera"), camera, {{"orthographicSize", &engine::Camera::orthographicSize},
+                                               {"background", &engine::Camera::backgroundColor}});
 
     buildField(scene, s);
     buildTreeWorld(scene, level, s, layer);

@@ -127,6 +127,10 @@ void readTextFields(const json& n, TextStyle& s, Check& c) {
     if (auto v = choice<V>(n, "valign", {{"top", V::Top}, {"middle", V::Middle}, {"bottom", V::Bottom}}, c))
         s.valign = *v;
     if (auto v = flag(n, "wrap", c)) s.wrap = *v;
+    if (auto v = number(n, "shrink", c)) {
+        if (*v < 0.f || *v > 1.f) c.fail("'shrink' is not between 0 and 1");
+        else s.shrink = *v;
+    }
     if (auto v = choice<O>(n, "overflow", {{"overflow", O::Overflow}, {"truncate", O::Truncate}, {"ellipsis", O::Ellipsis}},
                            c))
         s.overflow = *v;
@@ -359,6 +363,7 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         l.setAlignment(s.style.align, s.style.valign);
         l.setWordWrapping(s.style.wrap);
         l.setOverflow(s.style.overflow);
+        if (s.style.shrink > 0.f) l.setFontSizeMin(s.style.size * s.style.shrink);
         if (s.style.material) l.setFontSharedMaterial(s.style.material);
         if (!s.key.empty()) engine::setLocalizedText(l, s.key, s.args);
         else l.setText(s.value);

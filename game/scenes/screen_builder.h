@@ -26,7 +26,8 @@
 //             "value": "0",            or a text the scene replaces (numbers only: every shown word is a key)
 //             "style": "button",       a named style of the kit, then any of its fields for this node:
 //             "size": 54, "bold": true, "align": "left" | "center" | "right",
-//             "valign": "top" | "middle" | "bottom", "wrap": true, "overflow": "truncate"}
+//             "valign": "top" | "middle" | "bottom", "wrap": true, "overflow": "truncate",
+//             "shrink": 0.6}          a text too long for its box (another language) shrinks, to 60% at most
 //    "button": true,                   a Button whose target graphic is the node's image
 //    "raycast": true,                  takes the pointer (images and texts do not by default; buttons do)
 //    "canvas": {"sortingOrder": 5},    a canvas of its own (true for the defaults)
@@ -92,6 +93,7 @@ struct TextStyle {
     engine::VerticalAlignment valign = engine::VerticalAlignment::Middle;
     bool wrap = false;
     engine::TextOverflow overflow = engine::TextOverflow::Overflow;
+    float shrink = 0.f;  // a longer text may shrink to this share of its size to fit its box
     engine::FontMaterialPtr material;  // null: the font's own
 };
 

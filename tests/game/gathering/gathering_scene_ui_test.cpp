@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "game/gathering/loading_screen_link.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/number_text.h"
 #include "gathering_test_support.h"
 

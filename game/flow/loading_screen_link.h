@@ -1,7 +1,8 @@
 #pragma once
-// The run's view of the loading screen. The loading screen belongs to the scene-flow module,
-// which builds on this one, so it publishes itself here when it is created; until one exists a
-// run starts its own countdown and its end-panel buttons load scenes directly.
+// The scene flow's loading screen as the run and the hub see it. The flow module builds on the
+// gathering and hub modules, so this interface is header-only: they include it without linking
+// the flow. The loading screen publishes itself here when it is created; until one exists a run
+// starts its own countdown and the end-panel and play buttons load scenes directly.
 #include <string>
 #include <type_traits>
 
