@@ -114,7 +114,9 @@ std::string VNManager::SanitizeName(const std::string& raw) {
 
 // ---- Lifecycle --------------------------------------------------------------------------------
 
-void VNManager::start() {
+void VNManager::prepare() {
+    if (prepared_) return;
+    prepared_ = true;
     auto& source = object().addComponent<engine::AudioSource>();
     source.playOnAwake = false;
     source.setOutputGroup(mixerGroup);
@@ -124,6 +126,14 @@ void VNManager::start() {
         const std::string stored = SanitizeName(store->getString(kPlayerNameKey));
         if (!stored.empty()) playerName = stored;
     }
+}
+
+void VNManager::start() {
+    // Another component may have started a node before this first frame (the skill tree's
+    // creation pass on a complete tree): that dialogue stands.
+    const bool startedEarly = active_;
+    prepare();
+    if (startedEarly) return;
     if (PlayerData::GetFloat(PlayerStat::VNIndex) == 0.f) {
         StartVN(0);
     } else {
@@ -159,6 +169,7 @@ void VNManager::update(float) {
 // ---- Nodes and lines --------------------------------------------------------------------------
 
 void VNManager::StartVN(int startNodeIndex) {
+    prepare();
     startNode(startNodeIndex);
     if (startNodeIndex >= 0 && startNodeIndex < static_cast<int>(nodes.size())) {
         active_ = true;

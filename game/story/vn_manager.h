@@ -113,6 +113,9 @@ protected:
     void update(float dt) override;
 
 private:
+    // The sound source, the submit button and the stored name, once: before the first frame or
+    // at the first start, whichever comes first.
+    void prepare();
     static std::string pick(const Translations& t, const std::string& fallback, const engine::Locale* locale);
     const engine::Locale* locale() const;
     std::vector<engine::Label*> dialogueLabels() const;
@@ -130,6 +133,7 @@ private:
     bool hasChoices() const;
     void playTypeSound();
 
+    bool prepared_ = false;
     bool active_ = false;
     bool typing_ = false;
     bool lineAsksName_ = false;

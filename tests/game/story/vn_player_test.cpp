@@ -105,6 +105,19 @@ TEST_F(VNPlayer, ANodeWithoutChoicesEndsAfterItsLastLine) {
     EXPECT_EQ(body(), "Here, James.") << "the labels keep their text";
 }
 
+// The skill tree's creation pass may start the closing before the player's first frame.
+TEST_F(VNPlayer, ANodeStartedBeforeTheFirstFrameStands) {
+    w().store().setString("PlayerName", "Deniz");
+    VNManager& vn = makePlayer(graph());
+    vn.StartVN(1);
+    w().step();
+    EXPECT_TRUE(vn.isActive());
+    EXPECT_TRUE(p_.panel->activeSelf());
+    EXPECT_EQ(vn.currentNodeIndex(), 1);
+    typeOut(vn);
+    EXPECT_EQ(body(), "Here, Deniz.") << "the stored name is read at the first start";
+}
+
 TEST_F(VNPlayer, StartsOutsideTheGraphStayHidden) {
     PlayerData::Set(PlayerStat::VNIndex, 1);
     VNManager& vn = makePlayer(graph());
