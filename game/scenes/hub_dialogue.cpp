@@ -1,9 +1,10 @@
 // The dialogue panel of the hub. story.json holds:
-//   "panel"      the panel's tree (background, character picture, the box with its five name and
+//   "panel"      the panel's tree, on a canvas of its own over the hub (background, character picture, the box with its
+//   five name and
 //                line label pairs, the choices' container, the name panel)
 //   "choice"     the tree of one choice button
 //   "indicator"  the pulsing marker put on a day-gated button
-//   "player"     the canvas order, typing sounds and their mixer group, the choices' spacing and the
+//   "player"     the typing sounds and their mixer group, the choices' spacing and the
 //                font of each label (one not in fonts.json leaves the label in the default font,
 //                whose glyph fallback still draws every script)
 //   "days"       the names of the gated buttons, the node the skill-tree button plays and its
@@ -63,17 +64,19 @@ engine::Label* label(engine::Object* panel, const std::string& path) {
 void applyFonts(engine::App& app, engine::Object* box, const Reader& fonts) {
     if (!box || !fonts.node().is_object()) return;
     auto& ui = app.service<engine::UiService>();
+    std::string missing;
     for (const auto& item : fonts.node().items()) {
         const std::string fontName = fonts.text(item.key(), "");
         engine::Label* l = screens::find<engine::Label>(box, item.key());
         if (!l) continue;
         if (engine::FontAsset* f = ui.fonts().find(fontName)) {
             l->setFont(f);
-        } else {
-            engine::logInfo(kFile, ": font '", fontName, "' for ", item.key(),
-                            " is not in fonts.json yet; the default font draws it");
+        } else if (missing.find("'" + fontName + "'") == std::string::npos) {
+            missing += (missing.empty() ? "'" : ", '") + fontName + "'";
         }
     }
+    if (!missing.empty())
+        engine::logInfo(kFile, ": fonts ", missing, " are not in fonts.json yet; the default font draws those labels");
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     const Reader root(data, kFile);
     const Reader settings = root.child("player");
 
-    engine::Object& canvas = screens::makeCanvas(scene, "VisualNovel", settings.integer("canvasOrder", 100));
+    engine::Object& canvas = screens::makeCanvas(scene, "VisualNovel");
     engine::Object* panel = screens::build(canvas, root.child("panel"));
     auto& vn = canvas.addComponent<VNManager>();
     vn.nodes = loadDialogue(app);
