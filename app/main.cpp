@@ -18,7 +18,9 @@
 #include "engine/store/settings_store.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
+#include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/menu_scene.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool fullscreen = false;
+    bool dev = false;
     int width = 1280, height = 720;
 };
 
@@ -44,7 +47,8 @@ void printHelp() {
                  "  --frames N           stop after N frames\n"
                  "  --screenshot FILE    write a PNG of the last frame (with --frames)\n"
                  "  --size WxH           window size (default 1280x720)\n"
-                 "  --fullscreen         start full screen\n";
+                 "  --fullscreen         start full screen\n"
+                 "  --dev                show the developer panel in the main menu\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -62,6 +66,7 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--dev") o.dev = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
     // A new field layout every launch; tests seed the generator themselves.
     engine::Random::shared().initState(static_cast<std::uint32_t>(
         std::chrono::system_clock::now().time_since_epoch().count()));
+    game::setDeveloperMode(opt.dev);
     game::registerGameScenes(app);
     game::createStartupObjects(app);
     std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
         engine::logError("Unknown scene '", scene, "'");
         return 2;
     }
-    app.loadScene(scene);
+    game::enterFirstScene(app, scene);
     int rc = engine::runLoop(app, *backend, opt.frames, opt.headless ? 1.f / 60.f : 0.f);
     if (!opt.screenshot.empty() && !opt.headless && !backend->saveScreenshot(app, opt.screenshot))
         engine::logError("Screenshot not written: ", opt.screenshot);

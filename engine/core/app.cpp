@@ -64,7 +64,7 @@ std::shared_ptr<AsyncLoad> App::loadSceneAsync(const std::string& name) {
     if (!builders_.count(name)) {
         logError("Scene '", name, "' is not registered; load ignored");
         op->done_ = true;
-        op->progress_ = 1.f;
+        op->failed_ = true;
         return op;
     }
     asyncLoads_.push_back(op);

@@ -58,11 +58,13 @@ struct Prefab {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-// A background load: progress climbs to 0.9 and holds there until activation is allowed.
+// A background load: progress climbs to 0.9 and holds there until activation is allowed. A load
+// of a scene that is not registered ends at once as failed: done, progress 0, nothing loaded.
 class AsyncLoad {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return scene_; }
     Event<> completed;
@@ -72,6 +74,7 @@ private:
     std::string scene_;
     float progress_ = 0.f;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

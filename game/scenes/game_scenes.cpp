@@ -5,6 +5,8 @@
 #include "game/player_data/zq_tween_setup.h"
 #include "game/scenes/gathering_scene.h"
 #include "game/scenes/hub_scene.h"
+#include "game/scenes/flow_canvases.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/render_demo_scene.h"
 
@@ -13,6 +15,7 @@ namespace game {
 void registerGameScenes(engine::App& app) {
     registerGatheringScenes(app);
     registerHubScene(app);
+    registerMenuScene(app);
     registerDemoScene(app);
     registerRenderDemo(app);
 }
@@ -22,8 +25,9 @@ void createStartupObjects(engine::App& app) {
     app.dontDestroyOnLoad(o);
     o.addComponent<ZQ_TweenSetup>();
     o.addComponent<ZQ_GameManager>();
+    createFlowObjects(app);
 }
 
-std::string startSceneName() { return "HUBScene"; }
+std::string startSceneName() { return "MainMenu"; }
 
 }  // namespace game

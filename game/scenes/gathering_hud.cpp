@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/loading_screen_controller.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/owned_type_row.h"
 #include "game/gathering/zq_resource_hud_controller.h"
@@ -105,7 +106,11 @@ void buildHud(engine::Scene& scene, const GatheringLevel& level, const Reader& s
         r->LoadScene(hub);
     };
     if (auto* skills = screens::find<engine::Button>(panel, "SkillsButton")) {
-        skills->onClick.subscribe(run, toHub);
+        // The day first; the button's own handler then takes the player to the hub with the tree open.
+        skills->onClick.subscribe(run, [r] {
+            if (r) r->AddDay();
+        });
+        skills->object().addComponent<GoToHubButtonWithAbility>().button = skills;
         run.abilitiesButton = &skills->object();
     }
     if (auto* upgrade = screens::find<engine::Button>(panel, "UpgradeButton")) {

@@ -50,6 +50,7 @@
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/hub_dialogue.h"
 #include "game/scenes/hub_parts.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -409,6 +410,7 @@ void buildHubScene(engine::Scene& scene) {
     }
 
     buildPanel(parts, root, kinds);
+    buildHubEscapePanel(scene);
     buildHubDialogue(scene);
 }
 

@@ -67,4 +67,21 @@ TEST_F(ScenesTest, UnknownSceneIsRefusedWithALogLine) {
     EXPECT_TRUE(world.log().contains(LogLevel::Error, "Nope"));
 }
 
+TEST_F(ScenesTest, BackgroundLoadOfAnUnknownSceneFails) {
+    world.load("One");
+    auto op = world.app().loadSceneAsync("Nope");
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 0.f) << "nothing was loaded";
+    world.step(5);
+    EXPECT_EQ(world.app().activeScene().name(), "One");
+    EXPECT_TRUE(world.log().contains(LogLevel::Error, "Nope"));
+
+    auto good = world.app().loadSceneAsync("Two");
+    EXPECT_FALSE(good->failed());
+    world.step(5);
+    EXPECT_TRUE(good->isDone());
+    EXPECT_FALSE(good->failed());
+}
+
 }  // namespace

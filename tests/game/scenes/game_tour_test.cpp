@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/app.h"
 #include "engine/core/random.h"
+#include "engine/locale/localized_text.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/loading_screen_controller.h"
+#include "game/flow/scene_transition.h"
+#include "game/flow/zq_main_menu_manager.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/hub/hub_scene_ui.h"
 #include "game/player_data/player_data.h"
+#include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
 
 using engine::LogLevel;
+using engine::Object;
 
 namespace {
 
-// The whole game as a player meets it, headless: the hub, a run, its payout, and back.
+// The whole game as a player meets it, headless: the main menu, the hub, a run, its payout, the
+// skill tree, and back to the menu.
 class GameTour : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,22 +33,56 @@ protected:
         game::createStartupObjects(world.app());
     }
     void TearDown() override { PlayerData::BindStore(nullptr); }
-    int errors() { return world.log().count(LogLevel::Error); }
+    engine::App& app() { return world.app(); }
+    std::string scene() { return app().activeScene().name(); }
+
+    // The first active object of that name in the loaded scenes, or null.
+    Object* named(const std::string& name) {
+        Object* found = nullptr;
+        app().forEachObject([&](Object& o) {
+            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
+        });
+        return found;
+    }
+    // Clicks the middle of a button, as a player does.
+    void press(const std::string& name) {
+        Object* o = named(name);
+        ASSERT_NE(o, nullptr) << name;
+        world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
+    }
+    bool wipeClear() {
+        auto* wipe = app().findObjectOfType<SceneTransition>();
+        return wipe && wipe->leafPanel->screenRect().yMin() >= static_cast<float>(app().screen().height) - 0.5f &&
+               !app().loadPending();
+    }
     engine::testing::World world;
 };
 
-TEST_F(GameTour, HubToARunAndBack) {
-    world.load(game::startSceneName());
-    ASSERT_EQ(world.app().activeScene().name(), "HUBScene");
-    world.run(2.f);
-    auto* hub = world.app().findObjectOfType<HubSceneUI>();
-    ASSERT_NE(hub, nullptr);
+TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
+    game::enterFirstScene(app(), game::startSceneName());
+    world.step();
+    ASSERT_EQ(scene(), "MainMenu");
+    ASSERT_TRUE(world.runUntil([&] { return wipeClear(); }, 120)) << "the wipe uncovers the menu";
+
+    press("Play");
+    ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene" && wipeClear(); }, 300));
+
     // A player well into the game: a crowded field that a sweep cannot miss.
     PlayerData::Set(PlayerStat::Tree, 400);
-    hub->LoadUnlockedTreeLevel();
-    world.step(2);
-    const std::string level = world.app().activeScene().name();
-    ASSERT_NE(level, "HUBScene");
+    PlayerData::Set(PlayerStat::DayCount, 3);  // the skill tree's button shows from the third day
+    const double dayBefore = PlayerData::Get(PlayerStat::DayCount);
+    world.step();
+    press("Play");
+    LoadingScreenController* loading = LoadingScreenController::Instance.get();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->isLoading()) << "the hub plays through the loading screen";
+    ASSERT_TRUE(world.runUntil([&] { return scene() != "HUBScene"; }, 300));
+    const std::string level = scene();
+
+    // The run waits for the start screen, which starts it.
+    ASSERT_TRUE(world.runUntil([&] { return loading->startScreenPanel->activeSelf(); }, 600));
+    EXPECT_FALSE(GatheringSceneUI::Instance->isCountdownRunning);
+    ASSERT_TRUE(world.runUntil([&] { return GatheringSceneUI::Instance->isCountdownRunning; }, 120));
 
     // Drift slowly over the field, as a player lingers on trees, until the run is paid out.
     const double goldBefore = PlayerData::Get(PlayerStat::Gold);
@@ -56,19 +100,62 @@ TEST_F(GameTour, HubToARunAndBack) {
     EXPECT_GT(ui->paidTotal(), 0.0) << "sweeping the field felled something";
     EXPECT_DOUBLE_EQ(PlayerData::Get(PlayerStat::Gold), goldBefore + ui->paidTotal());
 
-    world.run(8.f);  // the end panel counts up
-    ui->TryAgain();
-    world.step(2);
-    EXPECT_EQ(world.app().activeScene().name(), level);
-    EXPECT_FALSE(GatheringSceneUI::Instance->paid()) << "a fresh run";
+    // Skills, clicked twice: the second click lands on the loading canvas.
+    ASSERT_TRUE(world.runUntil([&] { return named("SkillsButton") != nullptr; }, 60 * 10));
+    world.run(0.5f);  // popped in
+    press("SkillsButton");
+    press("SkillsButton");
+    EXPECT_DOUBLE_EQ(PlayerData::Get(PlayerStat::DayCount), dayBefore + 1) << "one day per run";
+    ASSERT_TRUE(loading->openAbilityPanelAfterHub);
+    ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene"; }, 300));
+    ASSERT_TRUE(world.runUntil([&] { return loading->AbilityImages[0]->activeSelf(); }, 120))
+        << "the skill-tree variant";
+    auto* text = loading->hubLoadingText->getComponent<engine::LocalizedText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->key(), "flow.toSkillTree");
+    for (Object* root : app().activeScene().rootObjects())
+        if (root->name() == "SkillCanvas") EXPECT_TRUE(root->activeSelf()) << "the tree is open";
+    ASSERT_TRUE(world.runUntil([&] { return !loading->isLoading(); }, 300));
+    EXPECT_FALSE(loading->openAbilityPanelAfterHub);
 
-    GatheringSceneUI::Instance->LoadScene("HUBScene");
-    world.step(2);
-    EXPECT_EQ(world.app().activeScene().name(), "HUBScene");
-    world.run(1.f);
-    EXPECT_EQ(errors(), 0);
+    // Escape, then back to the menu through the wipe.
+    world.key(engine::Key::Escape);
+    Object* esc = named("EscPanel");
+    ASSERT_NE(esc, nullptr) << "the hub's Escape panel is open";
+    press("MainMenu");
+    ASSERT_TRUE(world.runUntil([&] { return scene() == "MainMenu" && wipeClear(); }, 300));
+    EXPECT_NE(level, "MainMenu");
+    EXPECT_EQ(app().findObjectsOfType<SceneTransition>().size(), 1u) << "one wipe, made at start-up";
+    EXPECT_EQ(app().findObjectsOfType<LoadingScreenController>().size(), 1u);
+
+    EXPECT_DOUBLE_EQ(PlayerData::Get(PlayerStat::DayCount), dayBefore + 1);
+    EXPECT_EQ(world.log().count(LogLevel::Error), 0);
     for (const auto& e : world.log().entries())
         if (e.level == LogLevel::Error) ADD_FAILURE() << e.text;
+}
+
+TEST_F(GameTour, ALevelOnTheCommandLineStartsItsRun) {
+    game::enterFirstScene(app(), "Level1");
+    ASSERT_TRUE(world.runUntil([&] { return scene() == "Level1"; }, 60));
+    ASSERT_TRUE(world.runUntil(
+        [&] { return GatheringSceneUI::Instance && GatheringSceneUI::Instance->isCountdownRunning; }, 120));
+    EXPECT_EQ(world.log().count(LogLevel::Error), 0);
+}
+
+TEST_F(GameTour, TheRunsTryAgainAndUpgradeStillWork) {
+    game::enterFirstScene(app(), "Level1");
+    ASSERT_TRUE(world.runUntil(
+        [&] { return GatheringSceneUI::Instance && GatheringSceneUI::Instance->isCountdownRunning; }, 200));
+    GatheringSceneUI::Instance->SkipCountdown();
+    ASSERT_TRUE(world.runUntil([&] { return GatheringSceneUI::Instance->paid(); }, 600));
+    GatheringSceneUI::Instance->TryAgain();
+    ASSERT_TRUE(world.runUntil(
+        [&] { return GatheringSceneUI::Instance && !GatheringSceneUI::Instance->paid() &&
+                     GatheringSceneUI::Instance->isCountdownRunning; }, 200))
+        << "a fresh run after the start screen only";
+    GatheringSceneUI::Instance->LoadScene("HUBScene");
+    ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene"; }, 300));
+    EXPECT_EQ(world.log().count(LogLevel::Error), 0);
 }
 
 }  // namespace
