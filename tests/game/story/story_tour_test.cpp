@@ -78,8 +78,7 @@ protected:
         ASSERT_NE(hub, nullptr);
         PlayerData::Set(PlayerStat::Tree, 400);
         hub->LoadUnlockedTreeLevel();
-        world.step(2);
-        ASSERT_NE(world.app().activeScene().name(), "HUBScene");
+        ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() != "HUBScene"; }, 600));
         float t = 0.f;
         ASSERT_TRUE(world.runUntil(
             [&] {
@@ -93,16 +92,15 @@ protected:
         engine::Object* upgrade = world.app().find("UpgradeButton");
         ASSERT_NE(upgrade, nullptr);
         press(*upgrade);
-        world.step(2);
-        ASSERT_EQ(world.app().activeScene().name(), "HUBScene");
-        world.step(2);
+        ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() == "HUBScene"; }, 600));
+        world.run(3.f);  // the loading screen slides away
     }
     engine::testing::World world;
 };
 
 TEST_F(StoryTour, FromTheOpeningToTheEpilogue) {
     // Day 1, a fresh store: the opening plays by itself.
-    world.load(game::startSceneName());
+    world.load("HUBScene");
     world.step(2);
     ASSERT_NE(vn(), nullptr);
     EXPECT_TRUE(vn()->isActive());
@@ -186,7 +184,7 @@ TEST_F(StoryTour, FromTheOpeningToTheEpilogue) {
 }
 
 TEST_F(StoryTour, TheOpeningReplaysUntilAnotherNodeStarts) {
-    world.load(game::startSceneName());
+    world.load("HUBScene");
     world.step(2);
     ASSERT_TRUE(vn()->isActive());
     world.load("HUBScene");
