@@ -22,6 +22,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
+#include "game/flow/zq_main_menu_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
 #include "game/scenes/dialogue_content.h"
@@ -98,6 +99,9 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     }
 
     vn.vnPanel = panel;
+    // The hub's Escape menu stays shut while the dialogue is up.
+    for (ZQ_MainMenuManager* menu : app.findObjectsOfType<ZQ_MainMenuManager>(true))
+        if (&menu->object().scene() == &scene) menu->VisualNovelPanel = panel;
     vn.BGImagePanel = screens::find<engine::Image>(panel, "Background");
     vn.characterImage = screens::find<engine::Image>(panel, "Character");
     if (vn.characterImage) vn.characterRect = &vn.characterImage->rectTransform();

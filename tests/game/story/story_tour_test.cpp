@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
+#include "game/flow/zq_main_menu_manager.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/hub/hub_scene_ui.h"
 #include "game/player_data/player_data.h"
@@ -187,6 +188,14 @@ TEST_F(StoryTour, TheOpeningReplaysUntilAnotherNodeStarts) {
     world.load("HUBScene");
     world.step(2);
     ASSERT_TRUE(vn()->isActive());
+    // Escape does nothing while the dialogue is up.
+    world.key(engine::Key::Escape);
+    world.step();
+    auto* menu = world.app().findObjectOfType<ZQ_MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->VisualNovelPanel.get(), panel());
+    ASSERT_NE(menu->escPanel.get(), nullptr);
+    EXPECT_FALSE(menu->escPanel->activeSelf());
     world.load("HUBScene");
     world.step(2);
     EXPECT_TRUE(vn()->isActive());
