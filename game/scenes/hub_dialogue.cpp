@@ -1,10 +1,10 @@
 // The dialogue panel of the hub. story.json holds:
-//   "panel"      the panel's tree, on a canvas of its own over the hub (background, character picture, the box with its
+//   "panel"      the panel's tree (background, character picture, the box with its
 //   five name and
 //                line label pairs, the choices' container, the name panel)
 //   "choice"     the tree of one choice button
 //   "indicator"  the pulsing marker put on a day-gated button
-//   "player"     the typing sounds and their mixer group, the choices' spacing and the
+//   "player"     the canvas's drawing order (over the hub's other canvases), the typing sounds and their mixer group, the choices' spacing and the
 //                font of each label (one not in fonts.json leaves the label in the default font,
 //                whose glyph fallback still draws every script)
 //   "days"       the names of the gated buttons, the node the skill-tree button plays and its
@@ -88,7 +88,7 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     const Reader root(data, kFile);
     const Reader settings = root.child("player");
 
-    engine::Object& canvas = screens::makeCanvas(scene, "VisualNovel");
+    engine::Object& canvas = screens::makeCanvas(scene, "VisualNovel", settings.integer("canvasOrder", 0));
     engine::Object* panel = screens::build(canvas, root.child("panel"));
     auto& vn = canvas.addComponent<VNManager>();
     vn.nodes = loadDialogue(app);
