@@ -115,7 +115,9 @@ TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->key(), "flow.toSkillTree");
     for (Object* root : app().activeScene().rootObjects())
-        if (root->name() == "SkillCanvas") EXPECT_TRUE(root->activeSelf()) << "the tree is open";
+        if (root->name() == "SkillCanvas") {
+            EXPECT_TRUE(root->activeSelf()) << "the tree is open";
+        }
     ASSERT_TRUE(world.runUntil([&] { return !loading->isLoading(); }, 300));
     EXPECT_FALSE(loading->openAbilityPanelAfterHub);
 
