@@ -1,5 +1,8 @@
 // Timberfarm: command line, backend choice and the frame loop.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <exception>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +16,10 @@
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/locale/localization.h"
 #include "engine/platform/paths.h"
+#include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
@@ -73,29 +78,102 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--lang") { if (!value(o.lang)) return false; }
         else if (a == "--frames") {
             if (!value(v)) return false;
+            constexpr long kMaxFrames = 1'000'000'000;
             char* end = nullptr;
-            o.frames = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || o.frames < 0) {
-                std::cerr << "timberfarm: --frames takes a whole number\n";
+            errno = 0;
+            o.frames = v.empty() ? -1 : std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || errno == ERANGE || o.frames < 0 || o.frames > kMaxFrames) {
+                std::cerr << "timberfarm: --frames takes a whole number from 0 to " << kMaxFrames << ", not '"
+                          << engine::logText(v) << "'\n";
                 return false;
             }
         } else if (a == "--size") {
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 || o.height < 200) {
-                std::cerr << "timberfarm: --size takes WIDTHxHEIGHT, e.g. 1920x1080\n";
+            constexpr int kMaxSide = 16384;
+            int used = 0;
+            long w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%5ldx%5ld%n", &w, &h, &used) != 2 || used != static_cast<int>(v.size()) ||
+                w < 320 || h < 200 || w > kMaxSide || h > kMaxSide) {
+                std::cerr << "timberfarm: --size takes WIDTHxHEIGHT from 320x200 to " << kMaxSide << "x" << kMaxSide
+                          << ", e.g. 1920x1080, not '" << engine::logText(v) << "'\n";
                 return false;
             }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else {
-            std::cerr << "timberfarm: unknown option " << a << " (see --help)\n";
+            std::cerr << "timberfarm: unknown option " << engine::logText(a) << " (see --help)\n";
             return false;
         }
     }
     return true;
 }
 
+// SIGTERM and SIGINT end the game as closing its window does: the loop stops after the frame,
+// the quit hooks store what they keep, and the store is flushed.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void onStopSignal(int sig) { gStopSignal = sig; }
+
+class SignalAwareBackend : public engine::Backend {
+public:
+    explicit SignalAwareBackend(std::unique_ptr<engine::Backend> inner) : inner_(std::move(inner)) {}
+    const char* name() const override { return inner_->name(); }
+    bool init(engine::App& app, const engine::BackendConfig& config) override { return inner_->init(app, config); }
+    void pollEvents(engine::App& app) override {
+        inner_->pollEvents(app);
+        if (gStopSignal && !app.quitRequested()) {
+            engine::logInfo("Signal ", static_cast<int>(gStopSignal), " received: closing as the window would");
+            app.quit();
+        }
+    }
+    void render(engine::App& app) override { inner_->render(app); }
+    bool saveScreenshot(engine::App& app, const std::string& path) override { return inner_->saveScreenshot(app, path); }
+    double now() const override { return inner_->now(); }
+    bool pacesFrames() const override { return inner_->pacesFrames(); }
+    void shutdown() override { inner_->shutdown(); }
+
+private:
+    std::unique_ptr<engine::Backend> inner_;
+};
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderLock& lock);
+
 }  // namespace
 
+// The last line of defence: whatever escaped the game is logged, the progress already made is
+// flushed, and the exit code says it went wrong.
 int main(int argc, char** argv) {
+    engine::DataFolderLock lock;  // released last, after the final save
+    engine::SettingsStore store;  // outlives the App, so destroy hooks that run at shutdown can still save
+    try {
+        return run(argc, argv, store, lock);
+    } catch (const std::exception& e) {
+        engine::logError("Timberfarm stopped on an unexpected error: ", engine::logText(e.what()));
+    } catch (...) {
+        engine::logError("Timberfarm stopped on an unexpected error of unknown kind");
+    }
+    try {
+        PlayerData::BindStore(nullptr);
+        if (lock.held()) {
+            store.save();
+            store.flushSync();
+        }
+    } catch (...) {
+    }
+    return 70;
+}
+
+namespace {
+
+int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderLock& lock) {
     Options opt;
     if (!parse(argc, argv, opt)) return 2;
     if (opt.help) {
@@ -103,17 +181,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::filesystem::path dataDir = opt.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::absolute(opt.dataDir);
+    std::error_code pathError;
+    std::filesystem::path dataDir =
+        opt.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::absolute(opt.dataDir, pathError);
+    if (pathError) {
+        std::cerr << "timberfarm: --data-dir '" << engine::logText(opt.dataDir) << "' cannot be used: " << pathError.message() << "\n";
+        return 2;
+    }
     engine::ensureDir(dataDir);
+    // One copy per data folder: a second would save over the first one's progress.
+    if (std::string problem; !lock.acquire(dataDir, problem)) {
+        engine::logError("Timberfarm cannot start: ", problem,
+                         ". Close the other copy, or give this one another folder with --data-dir.");
+        return 1;
+    }
     engine::Log::get().setFile((dataDir / "timberfarm.log").string());
 
-    // The store outlives the App, so destroy hooks that run at shutdown can still save.
-    engine::SettingsStore store;
     auto appOwner = std::make_unique<engine::App>();
     engine::App& app = *appOwner;
     app.setDataDir(dataDir);
     std::filesystem::path content = TF_BUILD_CONTENT;
-    if (!std::filesystem::exists(content)) content = TF_SOURCE_CONTENT;
+    if (!std::filesystem::exists(content, pathError)) content = TF_SOURCE_CONTENT;
     app.setContentDir(content);
 
     store.open(dataDir / "settings.json");
@@ -133,13 +221,14 @@ int main(int argc, char** argv) {
     cfg.height = opt.height;
     cfg.fullscreen = opt.fullscreen;
     std::unique_ptr<engine::Backend> backend;
-    if (opt.headless) backend = std::make_unique<engine::HeadlessBackend>();
-    else backend = std::make_unique<engine::SdlBackend>();
+    if (opt.headless) backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::HeadlessBackend>());
+    else backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::SdlBackend>());
     if (!backend->init(app, cfg)) {
         engine::logError("The ", backend->name(), " backend did not start",
                          opt.headless ? "" : " (--headless runs without a window)");
         return 1;
     }
+    installStopSignals();  // after the backend, whose library may install handlers of its own
     if (opt.headless) {
         // Text needs no window: headless runs measure labels with the real fonts too.
         engine::installTextEngine(app);
@@ -155,13 +244,15 @@ int main(int argc, char** argv) {
     game::createStartupObjects(app);
     std::string scene = opt.scene.empty() ? game::startSceneName() : opt.scene;
     if (!app.hasScene(scene)) {
-        engine::logError("Unknown scene '", scene, "'");
+        engine::logError("Unknown scene '", engine::logText(scene), "'");
         return 2;
     }
     game::enterFirstScene(app, scene);
     int rc = engine::runLoop(app, *backend, opt.frames, opt.headless ? 1.f / 60.f : 0.f);
-    if (!opt.screenshot.empty() && !opt.headless && !backend->saveScreenshot(app, opt.screenshot))
-        engine::logError("Screenshot not written: ", opt.screenshot);
+    if (!opt.screenshot.empty() && !opt.headless && !backend->saveScreenshot(app, opt.screenshot)) {
+        engine::logError("Screenshot not written: ", engine::logText(opt.screenshot));
+        if (rc == 0) rc = 1;
+    }
     backend->shutdown();
     appOwner.reset();
     store.save();
@@ -169,3 +260,5 @@ int main(int argc, char** argv) {
     PlayerData::BindStore(nullptr);
     return rc;
 }
+
+}  // namespace

@@ -58,14 +58,14 @@ struct Field {
     }
 
     // A fifth of the field drifts, like falling drops and flying logs.
-    void moveFifth() {
+    void moveFifth(bool sync = true) {
         std::uniform_real_distribution<float> d(-0.3f, 0.3f);
         for (int i = 0; i < kColliders; i += 5) {
             Transform& t = objects[static_cast<std::size_t>(i)]->transform();
             Vec3 p = t.position() + Vec3{d(rng), d(rng), 0};
             t.setPosition({std::clamp(p.x, -15.f, 15.f), std::clamp(p.y, -10.f, 10.f), 0});
         }
-        world.app().service<Physics2D>().syncTransforms();
+        if (sync) world.app().service<Physics2D>().syncTransforms();
     }
 };
 
@@ -90,6 +90,22 @@ void BM_HitCircles_FifthMoving(benchmark::State& state) {
 }
 BENCHMARK(BM_HitCircles_FifthMoving)->Unit(benchmark::kMicrosecond);
 
+// The same moves without the explicit sync: the queries refresh only the 200 colliders that moved.
+void BM_HitCircles_FifthMovingSeenByQueries(benchmark::State& state) {
+    Field field;
+    std::array<Collider2D*, 64> buffer{};
+    auto& physics = field.world.app().service<Physics2D>();
+    const long before = physics.refreshCount();
+    for (auto _ : state) {
+        field.moveFifth(false);
+        benchmark::DoNotOptimize(field.queryFrame(buffer));
+    }
+    state.counters["refreshes/frame"] =
+        static_cast<double>(physics.refreshCount() - before) / static_cast<double>(state.iterations());
+    state.SetLabel("move 200 + 200 queries per frame");
+}
+BENCHMARK(BM_HitCircles_FifthMovingSeenByQueries)->Unit(benchmark::kMicrosecond);
+
 void BM_HitCircles_AllocatingVariant(benchmark::State& state) {
     Field field;
     auto& physics = field.world.app().service<Physics2D>();
@@ -100,6 +116,7 @@ void BM_HitCircles_AllocatingVariant(benchmark::State& state) {
 }
 BENCHMARK(BM_HitCircles_AllocatingVariant)->Unit(benchmark::kMicrosecond);
 
+// The explicit sync brings every collider up to date, settings included.
 void BM_SyncStillField(benchmark::State& state) {
     Field field;
     auto& physics = field.world.app().service<Physics2D>();

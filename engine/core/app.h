@@ -55,6 +55,11 @@ public:
     // Scenes
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    std::vector<std::string> sceneNames() const {
+        std::vector<std::string> out;
+        for (const auto& [name, builder] : builders_) out.push_back(name);
+        return out;
+    }
     // Loads at the start of the next frame; every loaded scene is replaced but persistent objects.
     void loadScene(const std::string& name);
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);

@@ -41,9 +41,11 @@ void writeAll(int fd, const char* p, std::size_t n) {
 class FileSink : public LogSink {
 public:
     explicit FileSink(std::string path) : path_(std::move(path)) { open(); }
+    // A stream the process already has (stderr): kept open, never moved aside.
+    explicit FileSink(int fd) : fd_(fd), owned_(false) {}
     ~FileSink() override {
         flush();
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0 && owned_) ::close(fd_);
     }
     bool ok() const { return fd_ >= 0; }
 
@@ -57,7 +59,9 @@ public:
         // Blocks end at line ends, so a move to ".1" never cuts a line in two.
         if (used_.load(std::memory_order_relaxed) + n > sizeof(buffer_)) flushLocked();
         if (n > sizeof(buffer_)) {
-            std::string line = std::string("[") + name + "] " + e.text + "\n";
+            std::string line;
+            line.reserve(n);
+            line.append("[").append(name).append("] ").append(e.text).append("\n");
             writeBlock(line.data(), line.size());
         } else {
             append("[", 1);
@@ -106,7 +110,7 @@ private:
 
     void writeBlock(const char* p, std::size_t n) {
         if (fd_ < 0) return;
-        if (size_ > 0 && size_ + n > Log::kRotateBytes) rotate();
+        if (owned_ && size_ > 0 && size_ + n > Log::kRotateBytes) rotate();
         if (fd_ < 0) return;
         writeAll(fd_, p, n);
         size_ += n;
@@ -124,17 +128,21 @@ private:
     std::mutex mutex_;
     std::string path_;
     int fd_ = -1;
+    bool owned_ = true;
     std::size_t size_ = 0;
     char buffer_[16384];
     std::atomic<std::size_t> used_{0};
 };
 
+// The log file and stderr, for the fatal-signal handler.
 std::atomic<FileSink*> g_crashSink{nullptr};
+std::atomic<FileSink*> g_crashStderr{nullptr};
 struct sigaction g_previous[32];
 const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void onFatalSignal(int sig) {
     if (FileSink* f = g_crashSink.exchange(nullptr)) f->crashFlush();
+    if (FileSink* f = g_crashStderr.exchange(nullptr)) f->crashFlush();
     // Hand the signal to whoever had it before (the default: the process dies as it would have).
     if (sig > 0 && sig < 32) ::sigaction(sig, &g_previous[sig], nullptr);
     ::raise(sig);
@@ -179,6 +187,12 @@ Log& Log::get() {
     return log;
 }
 
+static FileSink& stderrSink() {
+    // Never destroyed: lines logged by other statics' destructors still go out.
+    static FileSink* sink = new FileSink(STDERR_FILENO);
+    return *sink;
+}
+
 Log::~Log() {
     g_crashSink.store(nullptr);
     flush();
@@ -192,8 +206,8 @@ void Log::write(LogLevel level, std::string_view text) {
         sinks = sinks_;
         file = fileSink_;
     }
-    if (stderr_) std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
-    if (sinks->empty() && !file) return;
+    const bool hold = holding_.load(std::memory_order_relaxed) > 0;
+    if (!stderr_ && sinks->empty() && !file) return;
     // One entry per thread, its text's storage reused from line to line.
     thread_local LogEntry entry{LogLevel::Info, {}};
     thread_local bool entryBusy = false;
@@ -203,12 +217,18 @@ void Log::write(LogLevel level, std::string_view text) {
     entryBusy = true;
     e.level = level;
     e.text.assign(text);
+    if (stderr_) stderrSink().write(e, hold);
     for (auto& s : *sinks) s->write(e);
-    if (file) static_cast<FileSink&>(*file).write(e, holding_.load(std::memory_order_relaxed) > 0);
+    if (file) static_cast<FileSink&>(*file).write(e, hold);
     if (owner) entryBusy = false;
 }
 
 void Log::holdLines(bool on) {
+    if (on && !crashFlushReady_) {
+        crashFlushReady_ = true;
+        g_crashStderr.store(&stderrSink());
+        installCrashFlush();
+    }
     holding_.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
     if (!on) flush();
 }
@@ -220,6 +240,7 @@ void Log::flush() {
         file = fileSink_;
     }
     if (file) static_cast<FileSink&>(*file).flush();
+    stderrSink().flush();
 }
 
 void Log::addSink(std::shared_ptr<LogSink> sink) {

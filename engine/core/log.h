@@ -2,8 +2,8 @@
 // The engine's log: information, warning and error lines sent to every sink.
 // Usable before and without an App (it then writes to stderr only).
 //
-// The log file is written in blocks: during a frame, information lines wait in a buffer that
-// goes to the file at the frame's end, at once with a warning or an error, when the buffer
+// The log file and stderr are written in blocks: during a frame, information lines wait in a
+// buffer that goes out at the frame's end, at once with a warning or an error, when the buffer
 // fills, at exit, and on a crash (a fatal signal writes what is waiting before the process
 // dies). Outside frames every line goes out at once. At 1 MB the file moves
 // to "<name>.1" (replacing the one before) and a new file starts.
@@ -69,6 +69,7 @@ private:
     std::shared_ptr<const SinkList> sinks_ = std::make_shared<SinkList>();
     bool stderr_ = true;
     std::atomic<int> holding_{0};
+    bool crashFlushReady_ = false;
     std::string filePath_;
     std::shared_ptr<LogSink> fileSink_;
 };

@@ -130,16 +130,20 @@ TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
     if (failed_) return 0;
     // Vector art is rasterised a little finer than needed, in quarter steps, so that scale
     // tweens and small window changes reuse the raster; it is only redone when drawn more
-    // than a quarter larger than it was made for, and never beyond 4096 pixels a side.
+    // than a quarter larger than it was made for, and never beyond 4096 pixels a side. Art
+    // drawn smaller than its own size (a 1920-wide backdrop in a 1280 window) is made at the
+    // size drawn, down to a quarter: rasterising and keeping the pixels nobody sees cost
+    // start-up time and memory.
     constexpr float kHeadroom = 1.25f;
     constexpr float kMaxSide = 4096.f;
+    constexpr float kMinScale = 0.25f;
     const float maxScale = std::max(1.f, kMaxSide / static_cast<float>(std::max(width_, height_)));
     auto quarterUp = [](float v) { return std::ceil(v * 4.f - 1e-3f) / 4.f; };
     if (uploadedTo(device)) {
         if (!vector_ || pixelScale <= rasterScale_ * kHeadroom || rasterScale_ >= maxScale) return uploadId();
         rasterScale_ = std::min(maxScale, quarterUp(pixelScale * kHeadroom));
     } else {
-        rasterScale_ = vector_ ? std::clamp(quarterUp(pixelScale), 1.f, maxScale) : 1.f;
+        rasterScale_ = vector_ ? std::clamp(quarterUp(pixelScale), kMinScale, maxScale) : 1.f;
     }
     TextureId id = vector_ ? device.loadTexture(path_.string(), static_cast<int>(std::ceil(width_ * rasterScale_)),
                                                 static_cast<int>(std::ceil(height_ * rasterScale_)))

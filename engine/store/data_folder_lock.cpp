@@ -19,7 +19,6 @@ void DataFolderLock::release() {
 
 bool DataFolderLock::acquire(const std::filesystem::path& folder, std::string& problem) {
     release();
-    folder_ = folder;
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -36,12 +35,6 @@ bool DataFolderLock::acquire(const std::filesystem::path& folder, std::string& p
     }
     fd_ = fd;
     return true;
-}
-
-bool DataFolderLock::reacquire(std::string& problem) {
-    if (folder_.empty()) return false;
-    const std::filesystem::path folder = folder_;
-    return acquire(folder, problem);
 }
 
 }  // namespace engine

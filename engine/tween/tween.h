@@ -74,7 +74,8 @@ protected:
     void setRealTime(bool on);
     void setTarget(Handled& target, Object& owner);
     void setId(std::string_view id);
-    TweenCallback* callback(int which);  // 0 complete, 1 update, 2 kill
+    enum class Callback : std::uint8_t { Complete, Update, Kill };
+    TweenCallback* callback(Callback which);
 
     HandleRegistry::Id manager_;
     std::uint32_t index_ = 0;
@@ -121,20 +122,20 @@ public:
     // Runs when it reaches its end (or is completed), before onKill.
     template <class F>
     Self& onComplete(F&& fn) {
-        if (TweenCallback* cb = callback(0)) cb->emplace(std::forward<F>(fn));
+        if (TweenCallback* cb = callback(Callback::Complete)) cb->emplace(std::forward<F>(fn));
         return self();
     }
     // Runs after every frame's new value.
     template <class F>
     Self& onUpdate(F&& fn) {
-        if (TweenCallback* cb = callback(1)) cb->emplace(std::forward<F>(fn));
+        if (TweenCallback* cb = callback(Callback::Update)) cb->emplace(std::forward<F>(fn));
         return self();
     }
     // Runs when it is removed: completed, killed or killed with completion (not when its target
     // has been destroyed, since the callback may belong to it).
     template <class F>
     Self& onKill(F&& fn) {
-        if (TweenCallback* cb = callback(2)) cb->emplace(std::forward<F>(fn));
+        if (TweenCallback* cb = callback(Callback::Kill)) cb->emplace(std::forward<F>(fn));
         return self();
     }
 
@@ -321,10 +322,25 @@ private:
     void rewindSequence(detail::SequenceHot& s);
     void jumpSequenceToEnd(detail::SequenceHot& s);
     void jumpTweenToEnd(detail::TweenHot& r, std::uint32_t i);
-    // Ends a tween or sequence: no callbacks if `quiet`; else completion (after jumping to the
-    // end when `jump`) if `complete`, then onKill.
-    void finishTween(std::uint32_t i, bool complete, bool quiet, bool jump);
-    void finishSequence(std::uint32_t i, bool complete, bool quiet, bool jump);
+    // How a tween or sequence ends, and so which of its callbacks run.
+    enum class Ending : std::uint8_t {
+        Killed,      // onKill
+        Completed,   // jumps to its end, then onComplete and onKill
+        ReachedEnd,  // already at its end: onComplete and onKill
+        TargetGone,  // none: they may belong to the destroyed target
+    };
+    static Ending killEnding(bool complete) { return complete ? Ending::Completed : Ending::Killed; }
+    // Cold: kept out of line so the frame's fast paths stay small.
+    [[gnu::noinline]] void finishTween(std::uint32_t i, Ending how);
+    [[gnu::noinline]] void finishSequence(std::uint32_t i, Ending how);
+    // An entry of the active list: its pool, its slot and its live record (null once gone).
+    struct Decoded {
+        bool sequence;
+        std::uint32_t slot;
+        detail::Control* record;
+    };
+    Decoded decode(const Entry& e);
+    const detail::ExtraBase& extraOf(const Decoded& d);
     void releaseTween(std::uint32_t i);
     void releaseSequence(std::uint32_t i);
     void killEntry(const Entry& e, bool complete);

@@ -218,7 +218,7 @@ inline bool TweenManager::stepTween(TweenHot& r, std::uint32_t i, std::uint32_t 
                 if (r.loopType == Loop::Incremental) x += (r.to.f[0] - r.from.f[0]) * static_cast<float>(r.loop);
                 r.setter(target, x);
                 if (!(r.flags & kKillPending)) return true;
-                finishTween(i, (r.flags & kCompletePending) != 0, false, true);
+                finishTween(i, killEnding((r.flags & kCompletePending) != 0));
                 return false;
             }
         }
@@ -233,7 +233,7 @@ bool TweenManager::stepTweenFully(TweenHot& r, std::uint32_t i, float dt, float 
     if (r.flags & kHasTarget) {
         target = resolve(*registry_, r.target);
         if (!target) {
-            finishTween(i, false, true, false);
+            finishTween(i, Ending::TargetGone);
             return false;
         }
     }
@@ -250,11 +250,11 @@ bool TweenManager::stepTweenFully(TweenHot& r, std::uint32_t i, float dt, float 
         if (r.flags & kHasUpdate) runUpdate(i);
     }
     if (r.flags & kKillPending) {
-        finishTween(i, (r.flags & kCompletePending) != 0, false, true);
+        finishTween(i, killEnding((r.flags & kCompletePending) != 0));
         return false;
     }
     if (done) {
-        finishTween(i, true, false, false);
+        finishTween(i, Ending::ReachedEnd);
         return false;
     }
     return true;
@@ -597,7 +597,7 @@ inline bool TweenManager::stepSequence(SequenceHot& s, std::uint32_t i, std::uin
                 const float e = ease(s.soleEase, std::min(local * c.to.f[2], 1.f));
                 c.setter(nullptr, c.to.f[1] * (1.f - e) + c.to.f[0] * e);
                 if (!(s.flags & kKillPending)) return true;
-                finishSequence(i, (s.flags & kCompletePending) != 0, false, true);
+                finishSequence(i, killEnding((s.flags & kCompletePending) != 0));
                 return false;
             }
         }
@@ -608,7 +608,7 @@ inline bool TweenManager::stepSequence(SequenceHot& s, std::uint32_t i, std::uin
 bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, float realDt) {
     if (!(s.flags & kPlaying)) return true;
     if ((s.flags & kHasTarget) && !registry_->resolve(s.target)) {
-        finishSequence(i, false, true, false);
+        finishSequence(i, Ending::TargetGone);
         return false;
     }
     s.phase += (s.flags & kRealTime) ? realDt : dt;
@@ -665,11 +665,11 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
         if (c.onUpdate) c.onUpdate();
     }
     if (s.flags & kKillPending) {
-        finishSequence(i, (s.flags & kCompletePending) != 0, false, true);
+        finishSequence(i, killEnding((s.flags & kCompletePending) != 0));
         return false;
     }
     if (done) {
-        finishSequence(i, true, false, false);
+        finishSequence(i, Ending::ReachedEnd);
         return false;
     }
     return true;
@@ -687,13 +687,13 @@ void TweenManager::jumpTweenToEnd(TweenHot& r, std::uint32_t i) {
     if (r.kind != TweenKind::Call) writeValue(r, i, target, std::max(r.loops - 1, 0), 1.f);
 }
 
-void TweenManager::finishTween(std::uint32_t i, bool complete, bool quiet, bool jump) {
+void TweenManager::finishTween(std::uint32_t i, Ending how) {
     TweenHot& r = tweens_.h(i);
     TweenCold& c = tweens_.c(i);
     r.flags |= kKillPending;  // isActive reads false and further kills are ignored from here on
-    if (!quiet) {
-        if (complete && r.loops >= 0) {
-            if (jump) jumpTweenToEnd(r, i);
+    if (how != Ending::TargetGone) {
+        if (how != Ending::Killed && r.loops >= 0) {
+            if (how == Ending::Completed) jumpTweenToEnd(r, i);
             if (c.onComplete) c.onComplete();
         }
         if (c.onKill) c.onKill();
@@ -701,18 +701,29 @@ void TweenManager::finishTween(std::uint32_t i, bool complete, bool quiet, bool 
     releaseTween(i);
 }
 
-void TweenManager::finishSequence(std::uint32_t i, bool complete, bool quiet, bool jump) {
+void TweenManager::finishSequence(std::uint32_t i, Ending how) {
     SequenceHot& s = sequences_.h(i);
     SequenceCold& c = sequences_.c(i);
     s.flags |= kKillPending;
-    if (!quiet) {
-        if (complete && s.loops >= 0) {
-            if (jump) jumpSequenceToEnd(s);
+    if (how != Ending::TargetGone) {
+        if (how != Ending::Killed && s.loops >= 0) {
+            if (how == Ending::Completed) jumpSequenceToEnd(s);
             if (c.onComplete) c.onComplete();
         }
         if (c.onKill) c.onKill();
     }
     releaseSequence(i);
+}
+
+TweenManager::Decoded TweenManager::decode(const Entry& e) {
+    const bool sequence = (e.slot & kSequenceBit) != 0;
+    const std::uint32_t i = e.slot & ~kSequenceBit;
+    Control* r = sequence ? static_cast<Control*>(sequences_.find(i, e.gen)) : tweens_.find(i, e.gen);
+    return {sequence, i, r};
+}
+
+const ExtraBase& TweenManager::extraOf(const Decoded& d) {
+    return d.sequence ? static_cast<const ExtraBase&>(sequences_.c(d.slot)) : tweens_.c(d.slot);
 }
 
 void TweenManager::releaseTween(std::uint32_t i) {
@@ -751,9 +762,8 @@ void TweenManager::releaseSequence(std::uint32_t i) {
 // ---- control ----
 
 void TweenManager::killEntry(const Entry& e, bool complete) {
-    const bool isSequence = (e.slot & kSequenceBit) != 0;
-    const std::uint32_t i = e.slot & ~kSequenceBit;
-    Control* r = isSequence ? static_cast<Control*>(sequences_.find(i, e.gen)) : tweens_.find(i, e.gen);
+    const Decoded d = decode(e);
+    Control* r = d.record;
     if (!r || (r->flags & (kKillPending | kNested))) return;
     if (isCurrent(e)) {
         // Its own callback asked: it ends when the callback has returned.
@@ -761,8 +771,8 @@ void TweenManager::killEntry(const Entry& e, bool complete) {
         if (complete) r->flags |= kCompletePending;
         return;
     }
-    if (isSequence) finishSequence(i, complete, false, true);
-    else finishTween(i, complete, false, true);
+    if (d.sequence) finishSequence(d.slot, killEnding(complete));
+    else finishTween(d.slot, killEnding(complete));
 }
 
 template <class Match>
@@ -771,12 +781,10 @@ int TweenManager::killMatching(Match match, bool complete) {
     const std::size_t n = active_.size();  // not those that the kills' callbacks create
     for (std::size_t k = 0; k < n; ++k) {
         const Entry e = active_[k];
-        const bool isSequence = (e.slot & kSequenceBit) != 0;
-        const std::uint32_t i = e.slot & ~kSequenceBit;
-        const Control* r = isSequence ? static_cast<Control*>(sequences_.find(i, e.gen)) : tweens_.find(i, e.gen);
+        const Decoded d = decode(e);
+        const Control* r = d.record;
         if (!r || (r->flags & (kKillPending | kNested))) continue;
-        const ExtraBase& x = isSequence ? static_cast<const ExtraBase&>(sequences_.c(i)) : tweens_.c(i);
-        if (!match(*r, x)) continue;
+        if (!match(*r, extraOf(d))) continue;
         killEntry(e, complete);
         ++count;
     }
@@ -813,13 +821,10 @@ bool TweenManager::isTweening(const Object& target) const {
     const HandleRegistry::Id id = target.handleId();
     auto* self = const_cast<TweenManager*>(this);
     for (const Entry& e : active_) {
-        const bool isSequence = (e.slot & kSequenceBit) != 0;
-        const std::uint32_t i = e.slot & ~kSequenceBit;
-        const Control* r = isSequence ? static_cast<Control*>(self->sequences_.find(i, e.gen))
-                                      : self->tweens_.find(i, e.gen);
+        const Decoded d = self->decode(e);
+        const Control* r = d.record;
         if (!r || (r->flags & (kKillPending | kNested)) || !(r->flags & kHasTarget)) continue;
-        const ExtraBase& x = isSequence ? static_cast<const ExtraBase&>(self->sequences_.c(i)) : self->tweens_.c(i);
-        if (r->target == id || x.targetObject == id) return true;
+        if (r->target == id || self->extraOf(d).targetObject == id) return true;
     }
     return false;
 }
@@ -828,10 +833,7 @@ bool TweenManager::isTweening(const Component& target) const {
     const HandleRegistry::Id id = target.handleId();
     auto* self = const_cast<TweenManager*>(this);
     for (const Entry& e : active_) {
-        const bool isSequence = (e.slot & kSequenceBit) != 0;
-        const std::uint32_t i = e.slot & ~kSequenceBit;
-        const Control* r = isSequence ? static_cast<Control*>(self->sequences_.find(i, e.gen))
-                                      : self->tweens_.find(i, e.gen);
+        const Control* r = self->decode(e).record;
         if (r && !(r->flags & (kKillPending | kNested)) && (r->flags & kHasTarget) && r->target == id) return true;
     }
     return false;
@@ -938,15 +940,16 @@ void TweenHandleCore::setId(std::string_view name) {
     if (ExtraBase* x = extra()) x->id = hashId(name);
 }
 
-TweenCallback* TweenHandleCore::callback(int which) {
+TweenCallback* TweenHandleCore::callback(Callback which) {
     Control* r = control();
     if (!r) return nullptr;
     ExtraBase* x = extra();
     switch (which) {
-        case 0: r->flags |= kHasComplete; return &x->onComplete;
-        case 1: r->flags |= kHasUpdate; return &x->onUpdate;
-        default: return &x->onKill;
+        case Callback::Complete: r->flags |= kHasComplete; return &x->onComplete;
+        case Callback::Update: r->flags |= kHasUpdate; return &x->onUpdate;
+        case Callback::Kill: return &x->onKill;
     }
+    return nullptr;
 }
 
 }  // namespace detail

@@ -96,12 +96,15 @@ void UiService::collectObject(Object& o, const Transform::Affine& parentMatrix, 
     if (!o.activeSelf() || o.destroyed()) return;
     ++nodesWalked_;
     Vec2 size;
+    Rect rect;
     const auto& comps = o.components();
     for (const auto& c : comps)
         if (c->family() & kRectFamily) {
             auto* rt = static_cast<RectTransform*>(c.get());
             rt->syncWithParent(parentSize);
             size = rt->sizeFor(parentSize);
+            const Vec2 pivot = rt->pivot();
+            rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
             break;
         }
     Transform::Affine m = parentMatrix * o.transform().localMatrix();
@@ -117,7 +120,7 @@ void UiService::collectObject(Object& o, const Transform::Affine& parentMatrix, 
         if (!(c->family() & kGraphicFamily)) continue;
         auto* g = static_cast<Graphic*>(c.get());
         if (!g->enabled() || g->destroyed()) continue;
-        cache.items.push_back({g, m, alpha, blocks});
+        cache.items.push_back({g, m, alpha, blocks, rect});
     }
     for (Transform* ch : o.transform().children()) collectObject(ch->object(), m, size, alpha, blocks, cache);
     // After the children: their layout may have moved them, which marks the parents again.
@@ -216,7 +219,7 @@ Graphic* UiService::raycast(Vec2 screen) {
         if (!it->graphic->raycastTarget || !it->blocks) continue;
         if (std::fabs(it->toScreen.a * it->toScreen.d - it->toScreen.b * it->toScreen.c) < 1e-12f) continue;
         Vec2 local = it->toScreen.inverse().apply({screen.x, screen.y, 0}).xy();
-        if (it->graphic->rectTransform().rect().contains(local)) hit = it->graphic;
+        if (it->rect.contains(local)) hit = it->graphic;
     }
     return hit;
 }

@@ -71,6 +71,7 @@ private:
         Transform::Affine toScreen;
         float alpha;
         bool blocks;
+        Rect rect;  // the graphic's rectangle in its local space, as laid out
     };
     // What one root canvas draws, from its last walk, and the groups whose public values the
     // walk read (they are compared each frame, since nothing reports their changes).

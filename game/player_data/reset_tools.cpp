@@ -1,6 +1,7 @@
 #include "game/player_data/reset_tools.h"
 
 #include <system_error>
+#include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -38,27 +39,27 @@ void ResetPlayerData::ResetAllData() {
         }
         // The background sync of the save just made must not look for a file that is gone.
         if (engine::SettingsStore* store = app().store()) store->flushSync();
+        // Everything in the folder goes but the lock that keeps a second copy of the game out.
         // remove_all does not follow links inside the folder; it removes the links themselves.
-        fs::remove_all(resolved, ec);
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() != engine::DataFolderLock::kFileName) entries.push_back(it->path());
         if (ec) {
-            engine::logError("Data folder could not be deleted: ", resolved.string(), ": ", ec.message());
+            engine::logError("Data folder could not be read: ", resolved.string(), ": ", ec.message());
             return;
         }
-        fs::create_directories(resolved, ec);
-        if (ec) {
-            engine::logError("Data folder could not be created again: ", resolved.string(), ": ", ec.message());
-            return;
+        for (const fs::path& entry : entries) {
+            fs::remove_all(entry, ec);
+            if (ec) {
+                engine::logError("Data folder could not be emptied: ", entry.string(), ": ", ec.message());
+                return;
+            }
         }
         // The log file and the store lived in the folder: reopen the log and write the store
         // anew so both keep working.
         engine::Log& log = engine::Log::get();
         if (!log.filePath().empty()) log.setFile(log.filePath());
         if (engine::SettingsStore* store = app().store()) store->save();
-        // The folder's lock file went with it: take the lock on the new folder.
-        if (auto* lock = app().findService<engine::DataFolderLock>(); lock && lock->held()) {
-            std::string problem;
-            if (!lock->reacquire(problem)) engine::logWarning("Data folder lock not taken again: ", problem);
-        }
     }
     engine::logInfo("Tüm player dataları silindi.");
 }

@@ -30,4 +30,6 @@ void createStartupObjects(engine::App& app) {
 
 std::string startSceneName() { return "MainMenu"; }
 
+bool isCheckScene(const std::string& name) { return name == "Demo" || name == "RenderDemo"; }
+
 }  // namespace game

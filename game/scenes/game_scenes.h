@@ -14,5 +14,8 @@ void registerGameScenes(engine::App& app);
 void createStartupObjects(engine::App& app);
 // The scene the game starts in when the command line names none.
 std::string startSceneName();
+// The scenes that show the engine's drawing and controls to a developer ("Demo", "RenderDemo"),
+// not part of the game a player meets; every other registered scene is.
+bool isCheckScene(const std::string& name);
 
 }  // namespace game

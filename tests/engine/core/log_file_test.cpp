@@ -1,6 +1,10 @@
 // The log file: lines reach it at the frame's end, warnings and errors at once, what is waiting
 // survives a crash, and a full file moves aside to ".1" with one old file kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <csignal>
 #include <filesystem>
@@ -68,6 +72,30 @@ TEST_F(LogFileTest, LinesWaitForTheFramesEndButWarningsAndErrorsGoAtOnce) {
     // Between frames nothing waits.
     logInfo("between frames");
     EXPECT_NE(readAll(path).find("[info] between frames\n"), std::string::npos);
+}
+
+TEST_F(LogFileTest, StderrIsWrittenInBlocksToo) {
+    // stderr goes to a file for the length of the test.
+    const std::filesystem::path err = dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+    Log::get().setStderr(true);
+    {
+        engine::testing::World world;
+        Logger& logger = world.app().createObject("logger").addComponent<Logger>();
+        logger.file = err;
+        world.step(2);
+        EXPECT_FALSE(logger.infoSeenInFrame);
+        EXPECT_TRUE(logger.warningSeenInFrame);
+    }
+    Log::get().setStderr(false);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    EXPECT_NE(readAll(err).find("[info] after the warning\n"), std::string::npos);
 }
 
 TEST_F(LogFileTest, WaitingLinesAreWrittenWhenTheProcessCrashes) {

@@ -210,4 +210,30 @@ TEST_F(SpriteCacheTest, VectorArtIsRasterisedForTheSizeItIsDrawnAt) {
     EXPECT_EQ(rasterHeight(tex->deviceTexture(dev, 1000.f)), 4096);  // capped
 }
 
+TEST_F(SpriteCacheTest, VectorArtDrawnSmallerIsRasterisedSmaller) {
+    auto tex = cache().texture("leaf");
+    ASSERT_TRUE(tex);
+    struct Case {
+        float pixelScale;
+        int height;
+    };
+    // Quarter steps up from the scale drawn at, never below a quarter; each device sees the
+    // picture for the first time.
+    for (const Case& c : {Case{0.6f, 60}, Case{0.667f, 60}, Case{0.5f, 40}, Case{0.1f, 20}, Case{1.f, 80}}) {
+        NullRenderDevice dev;
+        int w = 0, h = 0;
+        ASSERT_TRUE(dev.textureSize(tex->deviceTexture(dev, c.pixelScale), w, h));
+        EXPECT_EQ(h, c.height) << "drawn at " << c.pixelScale;
+    }
+    // Drawn larger later, it is made again at the larger size.
+    NullRenderDevice dev;
+    TextureId small = tex->deviceTexture(dev, 0.5f);
+    TextureId full = tex->deviceTexture(dev, 1.f);
+    EXPECT_NE(full, small);
+    int w = 0, h = 0;
+    ASSERT_TRUE(dev.textureSize(full, w, h));
+    EXPECT_EQ(h, 100);  // 1 x 80 with a quarter to spare
+    EXPECT_EQ(dev.liveTextures(), 1);
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/testing/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -254,4 +256,30 @@ TEST_F(TextFixture, MaterialPropertiesByNameDrawOutlineAndUnderlay) {
     float shadowCentreX = (shadow.v[0].position.x + shadow.v[2].position.x) / 2;
     EXPECT_NEAR(shadowCentreX - faceCentreX, 0.18f * unit, 0.05f);
     EXPECT_EQ(device.triangles[plain].v[0].color, Color::rgb8(18, 28, 24));
+}
+
+// A label allowed to shrink lays a text that would run out of its box out smaller, down to its
+// smallest size, and keeps the size it was given.
+TEST(LabelFit, ShrinksToItsBoxDownToTheSmallestSize) {
+    engine::testing::World w;
+    Object& canvas = w.app().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& o = w.app().createObject("Text", &canvas);
+    rectTransformOf(o).setSizeDelta({200, 60});
+    Label& l = o.addComponent<Label>();
+    l.setFontSize(40);
+    l.setWordWrapping(false);
+    l.setText("A rather long line of text");
+    EXPECT_FALSE(l.textFitsBox()) << "too long at 40";
+    l.setFontSizeMin(10);
+    EXPECT_TRUE(l.textFitsBox());
+    EXPECT_FLOAT_EQ(l.fontSize(), 40.f);
+    EXPECT_LT(l.textInfo().characters.front().pointSize, 40.f);
+    l.setText("Short");
+    EXPECT_TRUE(l.textFitsBox());
+    EXPECT_FLOAT_EQ(l.textInfo().characters.front().pointSize, 40.f) << "a text that fits keeps its size";
+    l.setFontSizeMin(30);
+    l.setText("A rather long line of text");
+    EXPECT_FALSE(l.textFitsBox()) << "not below the smallest size";
+    EXPECT_FLOAT_EQ(l.textInfo().characters.front().pointSize, 30.f);
 }

@@ -1,0 +1,181 @@
+// Every game scene (all registered scenes but the check scenes), built headless in each of the
+// ten languages: every label that shows letters takes them from a key with all ten texts
+// (numbers, the player's name and texts a rule writes aside), every label's laid-out text stays
+// in its box, and no character lacks a glyph. A new screen falls under this as soon as its
+// scene is registered.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/sdl_text.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/locale/localization.h"
+#include "engine/locale/localized_text.h"
+#include "engine/store/settings_store.h"
+#include "engine/testing/world.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game/player_data/number_culture.h"
+#include "game/player_data/number_formatter.h"
+#include "game/player_data/player_data.h"
+#include "game/scenes/game_scenes.h"
+#include "game/scenes/screen_builder.h"
+
+using engine::LogLevel;
+using nlohmann::json;
+
+namespace {
+
+const char* const kLanguages[] = {"tr", "en", "es", "de", "it", "fr", "zh", "ko", "ru", "ja"};
+
+// The text without its rich-text tags.
+std::string plain(const std::string& text) {
+    std::string out;
+    for (const engine::StyledChar& c : engine::parseRichText(text, true, 10.f, engine::FontStyle::Normal)) {
+        char32_t cp = c.character;
+        if (cp < 0x80) out += static_cast<char>(cp);
+        else out += "\x01";  // any other script counts as letters
+    }
+    return out;
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\x01'; }
+
+// Texts with letters that need no key: an amount with its short-scale suffix ("1.5K"), a
+// multiplier ("x1.5"), the farm's "MAX 10/10", "Infinity"/"NaN" from the formatter.
+bool ruleOrNumber(const std::string& text) {
+    std::string letters;
+    for (char c : text)
+        if (isLetter(c)) letters += c;
+    if (letters.empty()) return true;
+    for (std::string_view s : NumberFormatter::Suffixes)
+        if (!s.empty() && letters == s) return true;
+    if (letters == "x" && text.find('x') == text.find_first_not_of(' ')) return true;
+    if (text.rfind("MAX ", 0) == 0 && letters == "MAX") return true;
+    return letters == "Infinity" || letters == "NaN";
+}
+
+struct Problem {
+    std::string where, what;
+};
+
+std::string pathOf(const engine::Object& o) {
+    std::string p = o.name();
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    return p;
+}
+
+// What is wrong with the labels of the running scene, active or waiting to be shown.
+std::vector<Problem> checkLabels(engine::App& app, const std::string& playerName) {
+    std::vector<Problem> out;
+    auto& locale = app.service<engine::Localization>();
+    for (engine::Label* label : app.findObjectsOfType<engine::Label>(true)) {
+        const std::string where = pathOf(label->object());
+        const std::string text = plain(label->text());
+        if (text.empty()) continue;
+        bool keyed = false;
+        if (auto* t = label->getComponent<engine::LocalizedText>()) {
+            const auto* texts = locale.texts(t->key());
+            int languages = 0;
+            for (const char* code : kLanguages)
+                if (texts && texts->count(code) && !texts->at(code).empty()) ++languages;
+            if (languages < 10)
+                out.push_back({where, "key '" + t->key() + "' has " + std::to_string(languages) + " of ten texts"});
+            keyed = true;
+        }
+        if (!keyed && !ruleOrNumber(text) && (playerName.empty() || text.find(playerName) == std::string::npos))
+            out.push_back({where, "\"" + label->text() + "\" does not come from a key"});
+        if (!label->textFitsBox()) {
+            const engine::Rect ink = label->textBounds();
+            const engine::Rect box = label->rectTransform().rect();
+            out.push_back({where, "\"" + label->text() + "\" is " + std::to_string(ink.width) + "x" +
+                                      std::to_string(ink.height) + ", its box " + std::to_string(box.width) + "x" +
+                                      std::to_string(box.height)});
+        }
+    }
+    return out;
+}
+
+struct Translations : ::testing::Test {
+    std::unique_ptr<engine::testing::World> w;
+    void start(const char* code) {
+        if (w) {
+            w.reset();
+            PlayerData::BindStore(nullptr);
+        }
+        w = std::make_unique<engine::testing::World>();
+        engine::Log::get().setStderr(false);
+        engine::Random::shared().initState(5u);
+        PlayerData::BindStore(&w->store());
+        engine::installTextEngine(w->app());
+        game::screens::ensureStrings(w->app());
+        auto& locale = w->app().service<engine::Localization>();
+        locale.chooseAtLaunch(code, {});
+        NumberCulture::SetCurrentLanguageCode(code);
+        game::registerGameScenes(w->app());
+        game::createStartupObjects(w->app());
+    }
+    ~Translations() override {
+        w.reset();
+        PlayerData::BindStore(nullptr);
+        NumberCulture::SetCurrentLanguageCode("en");
+        engine::Log::get().setStderr(true);
+    }
+};
+
+}  // namespace
+
+TEST_F(Translations, EveryGameSceneInEveryLanguage) {
+    std::vector<std::string> scenes;
+    {
+        start("en");
+        for (const std::string& name : w->app().sceneNames())
+            if (!game::isCheckScene(name)) scenes.push_back(name);
+    }
+    ASSERT_GE(scenes.size(), 2u) << "the hub and a gathering level at least";
+    for (const char* code : kLanguages) {
+        start(code);
+        // Far enough into the game that every kind, counter and button has something to show.
+        PlayerData::InitializeDefaults();
+        PlayerData::Set(PlayerStat::ChickenCount, 10);
+        PlayerData::Set(PlayerStat::Gold, 123456789.0);
+        for (const std::string& scene : scenes) {
+            w->log().clear();
+            w->load(scene);
+            w->step(30);
+            for (const Problem& p : checkLabels(w->app(), ""))
+                ADD_FAILURE() << code << " " << scene << ": " << p.where << ": " << p.what;
+            for (const auto& e : w->log().entries())
+                if (e.text.find("No font has a glyph") != std::string::npos)
+                    ADD_FAILURE() << code << " " << scene << ": " << e.text;
+        }
+    }
+}
+
+// The checks themselves: a literal word, a key short of languages and a text too long for its
+// box are each caught; numbers and rule texts are not.
+TEST_F(Translations, TheChecksCatchWhatTheyAreFor) {
+    start("en");
+    auto& locale = w->app().service<engine::Localization>();
+    auto file = w->dataDir() / "extra.json";
+    std::ofstream(file) << R"({"probe": {"half": {"en": "Half", "de": "Halb"}}})";
+    locale.loadTables(file);
+    engine::Object& canvas = game::screens::makeCanvas(w->app().activeScene(), "Canvas");
+    game::screens::buildNode(canvas, json::parse(R"({"name": "Probe", "children": [
+        {"name": "Literal", "size": [400, 60], "text": {"value": "Hello", "style": "button"}},
+        {"name": "Half", "size": [400, 60], "text": {"key": "probe.half", "style": "button"}},
+        {"name": "Long", "size": [60, 40], "text": {"key": "hub.guide1", "style": "button"}},
+        {"name": "Fine", "size": [400, 60], "text": {"key": "hub.play", "style": "button"}},
+        {"name": "Amount", "size": [400, 60], "text": {"value": "1.5K", "style": "counter"}},
+        {"name": "Full", "size": [400, 60], "text": {"value": "MAX 10/10", "style": "counter"}},
+        {"name": "Times", "size": [400, 60], "text": {"value": "x2.5", "style": "counter"}},
+        {"name": "Name", "size": [400, 60], "text": {"value": "Ada", "style": "counter"}}]})"),
+                                 "probe.json: screen");
+    w->step();
+    std::vector<std::string> flagged;
+    for (const Problem& p : checkLabels(w->app(), "Ada")) flagged.push_back(p.where.substr(p.where.rfind('/') + 1));
+    EXPECT_EQ(flagged, (std::vector<std::string>{"Literal", "Half", "Long"}));
+}
