@@ -79,6 +79,10 @@ public:
     virtual void onScroll(PointerEvent&) {}
     // Override to say the component takes pointer events (the event system asks).
     virtual bool handlesPointerEvents() const { return false; }
+    // Override to say the component takes begin drag, drag and end drag: a drag goes to the
+    // nearest such object from the pressed one upwards, so a drag begun on a button can move
+    // the surface the button lies on.
+    virtual bool handlesDragEvents() const { return false; }
 
 protected:
     std::uint8_t family_ = 0;

@@ -19,6 +19,12 @@ bool takesPointer(const Object& o) {
         if (c->handlesPointerEvents() && c->isActiveAndEnabled()) return true;
     return false;
 }
+
+bool takesDrag(const Object& o) {
+    for (const auto& c : o.components())
+        if (c->handlesDragEvents() && c->isActiveAndEnabled()) return true;
+    return false;
+}
 }  // namespace
 
 Object* EventSystem::handlerOf(Object* o) {
@@ -27,12 +33,19 @@ Object* EventSystem::handlerOf(Object* o) {
     return nullptr;
 }
 
+Object* EventSystem::dragHandlerOf(Object* o) {
+    for (; o; o = parentOf(o))
+        if (!o->destroyed() && takesDrag(*o)) return o;
+    return nullptr;
+}
+
 void EventSystem::send(Object* target, Hook hook, PointerEvent& e) {
     if (!target || target->destroyed()) return;
+    const bool drag = hook == &Component::onBeginDrag || hook == &Component::onDrag || hook == &Component::onEndDrag;
     // Handlers may add or remove components; go by handles over a snapshot.
     std::vector<Ref<Component>> comps;
     for (const auto& c : target->components())
-        if (c->handlesPointerEvents()) comps.emplace_back(c.get());
+        if (drag ? c->handlesDragEvents() : c->handlesPointerEvents()) comps.emplace_back(c.get());
     for (auto& r : comps)
         if (Component* c = r.get(); c && c->isActiveAndEnabled()) (c->*hook)(e);
 }
@@ -102,37 +115,49 @@ void EventSystem::beforeUpdate(App& app) {
         clickCount_ =
             (target && lastClicked_.get() == target && now - lastClickTime_ <= doubleClickTime) ? clickCount_ + 1 : 1;
         pressed_ = target;
+        dragTarget_ = dragHandlerOf(hit);
+        pressHandedOver_ = false;
         PointerEvent e = makeEvent(pos);
         send(target, &Component::onPointerDown, e);
     }
     if (pressing_ && in.getMouseButton(0)) {
-        Object* target = pressed_.get();
-        if (target && !dragging_ && Vec2::distance(pos, pressPosition_) >= dragThreshold) {
+        Object* drag = dragTarget_.get();
+        if (drag && !dragging_ && Vec2::distance(pos, pressPosition_) >= dragThreshold) {
             dragging_ = true;
+            // A drag taken by an object above the pressed one ends the press there: its up
+            // comes now and no click follows, so dragging across a button never presses it.
+            if (Object* pressed = pressed_.get(); pressed && pressed != drag) {
+                PointerEvent up = makeEvent(pos);
+                send(pressed, &Component::onPointerUp, up);
+                pressHandedOver_ = true;
+            }
             PointerEvent e = makeEvent(pos);
-            send(target, &Component::onBeginDrag, e);
+            send(drag, &Component::onBeginDrag, e);
         }
-        if (target && dragging_ && !(pos == lastPosition_)) {
+        if (drag && dragging_ && !(pos == lastPosition_)) {
             PointerEvent e = makeEvent(pos);
-            send(target, &Component::onDrag, e);
+            send(drag, &Component::onDrag, e);
         }
     }
     if (pressing_ && in.getMouseButtonUp(0)) {
         Object* target = pressed_.get();
-        PointerEvent e = makeEvent(pos);
-        send(target, &Component::onPointerUp, e);
-        if (target && handlerOf(hit) == target) {
-            lastClicked_ = target;
-            lastClickTime_ = app.time().unscaledTime;
-            PointerEvent c = makeEvent(pos);
-            send(target, &Component::onPointerClick, c);
+        if (!pressHandedOver_) {
+            PointerEvent e = makeEvent(pos);
+            send(target, &Component::onPointerUp, e);
+            if (target && handlerOf(hit) == target) {
+                lastClicked_ = target;
+                lastClickTime_ = app.time().unscaledTime;
+                PointerEvent c = makeEvent(pos);
+                send(target, &Component::onPointerClick, c);
+            }
         }
         if (dragging_) {
             PointerEvent d = makeEvent(pos);
-            send(pressed_.get(), &Component::onEndDrag, d);
+            send(dragTarget_.get(), &Component::onEndDrag, d);
         }
-        pressing_ = dragging_ = false;
+        pressing_ = dragging_ = pressHandedOver_ = false;
         pressed_.reset();
+        dragTarget_.reset();
     }
     Vec2 scroll = in.mouseScrollDelta();
     if (!(scroll == Vec2{}) && hit) {

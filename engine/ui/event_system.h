@@ -8,7 +8,10 @@
 // their closest common parent. Down, up, click, drag and scroll go to the first object from the
 // hit one upwards that has a component taking pointer events (Component::handlesPointerEvents),
 // and there to each such component. A press selects the pressed selectable (or clears the
-// selection). A drag begins once the pointer has moved dragThreshold pixels from the press.
+// selection). A drag begins once the pointer has moved dragThreshold pixels from the press, and
+// goes to the first object from the pressed one upwards with a component taking drag events
+// (Component::handlesDragEvents); without one there is no drag. When that object is not the
+// pressed one, the pressed one gets its up as the drag begins and no click.
 // Only the primary button makes presses, clicks and drags.
 #include <functional>
 #include <vector>
@@ -40,6 +43,7 @@ public:
 private:
     using Hook = void (Component::*)(PointerEvent&);
     static Object* handlerOf(Object* o);
+    static Object* dragHandlerOf(Object* o);
     static void send(Object* target, Hook hook, PointerEvent& e);
     PointerEvent makeEvent(Vec2 pos) const;
     void updateHover(Object* hit, Vec2 pos);
@@ -47,6 +51,8 @@ private:
     Ref<Object> selected_;
     std::vector<Ref<Object>> hovered_;  // the object under the pointer, then its parents
     Ref<Object> pressed_;               // the handler that took the down
+    Ref<Object> dragTarget_;            // the handler a drag of this press goes to
+    bool pressHandedOver_ = false;      // a drag above the pressed object ended its press
     bool pressing_ = false;
     bool dragging_ = false;
     Vec2 pressPosition_;

@@ -160,11 +160,14 @@ const FontMaterialPtr& TextBlock::fontMaterial() {
 }
 
 namespace {
-// Ink inside the box, give or take a pixel's rounding.
-bool fits(const Rect& ink, const Rect& box) {
+// Ink inside the box, give or take a pixel's rounding. Sideways a glyph may overhang its pen
+// position by its bearing (a "J" starting a left-aligned line reaches left of the box), as type
+// does everywhere; that is not a text running out of its box.
+bool fits(const Rect& ink, const Rect& box, float fontSize) {
     constexpr float slack = 0.5f;
+    const float side = std::max(slack, 0.12f * fontSize);
     if (ink.width <= 0.f && ink.height <= 0.f) return true;
-    return ink.x >= box.x - slack && ink.y >= box.y - slack && ink.x + ink.width <= box.x + box.width + slack &&
+    return ink.x >= box.x - side && ink.y >= box.y - slack && ink.x + ink.width <= box.x + box.width + side &&
            ink.y + ink.height <= box.y + box.height + slack;
 }
 }  // namespace
@@ -177,7 +180,7 @@ void TextBlock::setFontSizeMin(float minSize) {
 
 bool TextBlock::textFitsBox() {
     ensureLayout();
-    return fits(info_.bounds, laidOutBox_);
+    return fits(info_.bounds, laidOutBox_, laidOutFontSize_);
 }
 
 void TextBlock::ensureLayout() {
@@ -189,13 +192,15 @@ void TextBlock::ensureLayout() {
     settings_.font = font_;
     settings_.color = layoutColor();
     layoutText(*lib, text_, settings_, box, info_);
-    if (fontSizeMin_ > 0.f && fontSizeMin_ < settings_.fontSize && !fits(info_.bounds, box)) {
+    laidOutFontSize_ = settings_.fontSize;
+    if (fontSizeMin_ > 0.f && fontSizeMin_ < settings_.fontSize && !fits(info_.bounds, box, settings_.fontSize)) {
         // Steps of a tenth down to the smallest size allowed; the set size is left as it was.
         TextSettings smaller = settings_;
-        while (smaller.fontSize > fontSizeMin_ && !fits(info_.bounds, box)) {
+        while (smaller.fontSize > fontSizeMin_ && !fits(info_.bounds, box, smaller.fontSize)) {
             smaller.fontSize = std::max(fontSizeMin_, smaller.fontSize * 0.9f);
             layoutText(*lib, text_, smaller, box, info_);
         }
+        laidOutFontSize_ = smaller.fontSize;
     }
     mesh_ = info_.characters;
     dirty_ = false;

@@ -96,6 +96,7 @@ private:
     std::vector<CharacterInfo> mesh_;  // what is drawn: the layout or what an effect wrote back
     bool dirty_ = true;
     Rect laidOutBox_;
+    float laidOutFontSize_ = 0.f;
     float fontSizeMin_ = 0.f;
 };
 

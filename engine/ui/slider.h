@@ -28,6 +28,7 @@ public:
 
     void onPointerDown(PointerEvent& e) override;
     void onDrag(PointerEvent& e) override;
+    bool handlesDragEvents() const override { return true; }
 
 protected:
     void onEnable() override;

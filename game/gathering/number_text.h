@@ -2,8 +2,8 @@
 // Short number texts of the run's own displays, in the current culture's decimal separator.
 #include <string>
 
-// A float in its shortest general form, as a damage number shows it: 3, 2.5, 0.1.
-std::string FormatGeneralFloat(float value);
+#include "game/player_data/general_float.h"
+
 // A run time as the countdown shows it before the run: the number's shortest form and ":00".
 std::string FormatRunTimeLabel(float runTime);
 // The countdown display: whole seconds (two digits at least, more when needed) and hundredths.

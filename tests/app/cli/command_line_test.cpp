@@ -118,7 +118,8 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenExitsNonZero) {
 TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstCleanly) {
     Folder f;
     const fs::path data = f.path / "data";
-    const pid_t first = start({"--headless", "--data-dir", data.string()}, f.path / "first.txt");
+    const pid_t first =
+        start({"--headless", "--scene", "HUBScene", "--data-dir", data.string()}, f.path / "first.txt");
     // The first copy is up once its hub has saved.
     bool up = false;
     for (int i = 0; i < 500 && !up; ++i) {

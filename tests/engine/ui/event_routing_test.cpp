@@ -20,8 +20,9 @@ namespace {
 // Writes every pointer hook it receives as "<object>:<event>".
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+    explicit Recorder(std::vector<std::string>* log, bool drags = true) : log_(log), drags_(drags) {}
     bool handlesPointerEvents() const override { return true; }
+    bool handlesDragEvents() const override { return drags_; }
     void onPointerEnter(PointerEvent&) override { add("enter"); }
     void onPointerExit(PointerEvent&) override { add("exit"); }
     void onPointerDown(PointerEvent&) override { add("down"); }
@@ -39,16 +40,29 @@ public:
 private:
     void add(const char* what) { log_->push_back(object().name() + ":" + what); }
     std::vector<std::string>* log_;
+    bool drags_;
 };
 
 struct Fixture : ::testing::Test {
     engine::testing::World w;
     std::vector<std::string> log;
     EventSystem& events() { return w.app().service<EventSystem>(); }
-    Object& target(Object& parent, const char* name, Vec2 pos, Vec2 size) {
+    Object& target(Object& parent, const char* name, Vec2 pos, Vec2 size, bool drags = true) {
         Image& img = makeImage(w.app(), parent, name, pos, size);
-        img.object().addComponent<Recorder>(&log);
+        img.object().addComponent<Recorder>(&log, drags);
         return img.object();
+    }
+    // Press at `from`, move to `to` in two steps, release there.
+    void dragFromTo(Vec2 from, Vec2 to) {
+        w.pointerMove(from);
+        w.pointerDown();
+        w.step();
+        w.pointerMove((from + to) * 0.5f);
+        w.step();
+        w.pointerMove(to);
+        w.step();
+        w.pointerUp();
+        w.step();
     }
     std::vector<std::string> take() {
         std::vector<std::string> out;
@@ -179,6 +193,54 @@ TEST_F(Fixture, DragBeginsPastTheThresholdAndEndsOnRelease) {
     w.step();
     EXPECT_EQ(take(),
               (Events{"Handle:down", "Handle:exit", "Handle:begindrag", "Handle:drag", "Handle:up", "Handle:enddrag"}));
+}
+
+TEST_F(Fixture, ADragGoesToTheNearestDragTakerAboveAndThePressEndsWithoutAClick) {
+    Canvas& c = makeCanvas(w.app());
+    Object& surface = target(c.object(), "Surface", {0, 0}, {800, 600});
+    Object& node = target(surface, "Node", {0, 0}, {100, 100}, false);
+    Image& nodeImage = *node.getComponent<Image>();
+    Button& button = node.addComponent<Button>();
+    button.targetGraphic = &nodeImage;
+    int clicks = 0;
+    auto sub = button.onClick.subscribe([&] { ++clicks; });
+    w.step();
+    dragFromTo({960, 540}, {990, 540});  // starts and ends on the node
+    EXPECT_EQ(take(), (Events{"Node:enter", "Surface:enter", "Node:down", "Node:up", "Surface:begindrag",
+                              "Surface:drag", "Surface:drag", "Surface:enddrag"}));
+    EXPECT_EQ(clicks, 0) << "a drag begun on the node never presses it";
+    EXPECT_FALSE(button.isPointerDown());
+
+    // A press that stays within the threshold is still a click on the node.
+    w.pointerMove({960, 540});
+    w.pointerDown();
+    w.step();
+    w.pointerMove({962, 541});
+    w.step();
+    w.pointerUp();
+    w.step();
+    EXPECT_EQ(take(), (Events{"Node:down", "Node:up", "Node:click"}));
+    EXPECT_EQ(clicks, 1);
+
+    // The surface pressed directly takes its own drag, with the click as before.
+    dragFromTo({960 + 300, 540}, {960 + 320, 540});
+    EXPECT_EQ(take(), (Events{"Node:exit", "Surface:down", "Surface:begindrag", "Surface:drag", "Surface:drag",
+                              "Surface:up", "Surface:click", "Surface:enddrag"}));
+}
+
+TEST_F(Fixture, WithoutADragTakerAPressMovesWithoutDragging) {
+    Canvas& c = makeCanvas(w.app());
+    target(c.object(), "Still", {0, 0}, {300, 300}, false);
+    w.step();
+    w.pointerMove({960, 540});
+    w.pointerDown();
+    w.step();
+    w.pointerMove({1000, 540});
+    w.step();
+    EXPECT_FALSE(events().isDragging());
+    w.pointerUp();
+    w.step();
+    EXPECT_EQ(take(), (Events{"Still:enter", "Still:down", "Still:up", "Still:click"}));
 }
 
 TEST_F(Fixture, TheWorldIsAskedOnlyWhenTheInterfaceMisses) {

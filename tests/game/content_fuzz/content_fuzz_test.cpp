@@ -19,6 +19,7 @@
 #include "engine/testing/world.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
+#include "game/scenes/menu_scene.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ std::vector<Escape> playEveryScene(const fs::path& dir, std::mt19937& rng, int f
         auto& locale = world->app().service<engine::Localization>();
         locale.loadTables(dir / "data" / "strings.json");
         locale.chooseAtLaunch("", world->dataDir());
+        // The developer panel too, so its tree is read like every other.
+        game::setDeveloperMode(true);
         game::registerGameScenes(world->app());
         game::createStartupObjects(world->app());
     });
@@ -158,7 +161,10 @@ std::string describe(const std::vector<Escape>& escapes) {
 class ContentFuzz : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::get().setStderr(false); }
-    void TearDown() override { engine::Log::get().setStderr(true); }
+    void TearDown() override {
+        game::setDeveloperMode(false);
+        engine::Log::get().setStderr(true);
+    }
 };
 
 }  // namespace
@@ -202,7 +208,9 @@ TEST_F(ContentFuzz, MutatedFilesNeverThrowFromAnyScene) {
                 changes += " " + file.string() + "=<" + std::to_string(b.size()) + " bytes>";
                 continue;
             }
-            json doc = readJson(copy.dir() / file);
+            // A file broken earlier in this round starts again from the real one.
+            json doc = json::parse(std::ifstream(copy.dir() / file), nullptr, false);
+            if (doc.is_discarded()) doc = readJson(kContent / file);
             for (int n = 0; n < 6; ++n) {
                 std::vector<json*> nodes;
                 std::vector<std::string> paths;

@@ -1,0 +1,155 @@
+#pragma once
+// A headless skill tree: nodes made the way the hub makes them (the whole object first, then
+// woken), a manager, a shared info panel and a recording dialogue player.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "game/effects/button_sound_manager.h"
+#include "game/hub/skill_button.h"
+#include "game/hub/skill_info_panel.h"
+#include "game/hub/skill_tooltip.h"
+#include "game/hub/skill_tree_manager.h"
+#include "tests/game/hub/hub_test_support.h"
+
+namespace skilltest {
+
+// Stands in for the dialogue player: records every node it is asked to start.
+class RecordingDialogue : public engine::Component, public SkillTreeDialogue {
+public:
+    std::vector<int> started;
+    void StartVN(int nodeIndex) override { started.push_back(nodeIndex); }
+};
+
+struct NodeDef {
+    std::string id;
+    std::vector<float> increments;
+    std::vector<double> prices;
+    std::vector<SkillButton*> requirements = {};
+    PlayerStat target = PlayerStat::Tree;
+};
+
+class SkillTest : public hubtest::HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        PlayerData::InitializeDefaults();
+        normalSprite = engine::Sprite::create(engine::Texture2D::create(2, 2), {0, 0, 2, 2});
+        maxSprite = engine::Sprite::create(engine::Texture2D::create(2, 2), {0, 0, 2, 2});
+    }
+
+    engine::Object& content() {
+        if (!content_) content_ = &rect("Content", {}, {2000, 1200}).object();
+        return *content_.get();
+    }
+
+    // A node at `at` (content units), with its info text, its unlock object and a tooltip that
+    // fills the shared panel.
+    SkillButton& node(const NodeDef& def, engine::Vec2 at = {}) {
+        engine::Object* parent = &content();
+        engine::Object* unlock = &rect(def.id + "Bar", at + engine::Vec2{0, -80}, {20, 60}, parent).object();
+        engine::Ref<SkillInfoPanel> panel = infoPanel();
+        SkillButton* made = nullptr;
+        app().instantiate({def.id, [&](engine::Object& o) {
+                               o.transform().setParent(&parent->transform(), false);
+                               auto& r = engine::rectTransformOf(o);
+                               r.setSizeDelta({120, 120});
+                               r.setAnchoredPosition(at);
+                               auto& img = o.addComponent<engine::Image>();
+                               img.sprite = normalSprite;
+                               auto& b = o.addComponent<engine::Button>();
+                               b.targetGraphic = &img;
+                               engine::Object& text = app().createObject("Info", &o);
+                               engine::rectTransformOf(text).setSizeDelta({300, 150});
+                               auto& label = text.addComponent<engine::Label>();
+                               label.raycastTarget = false;
+                               auto& s = o.addComponent<SkillButton>();
+                               s.skillId = def.id;
+                               s.skillTitle = def.id + " title";
+                               s.targetStat_SkillButton = def.target;
+                               s.statValuesPerLevel = def.increments;
+                               s.xpCostsPerLevel = def.prices;
+                               for (SkillButton* req : def.requirements) s.requiredSkills.emplace_back(req);
+                               s.button = &b;
+                               s.infoText = &label;
+                               s.maxImage = maxSprite;
+                               s.unlockObjects.emplace_back(unlock);
+                               s.buttonSoundManager = sound();
+                               auto& t = o.addComponent<SkillTooltip>();
+                               t.skillDescription = def.id + " description";
+                               t.infoPanel = panel;
+                               made = &s;
+                           }});
+        return *made;
+    }
+
+    SkillTreeManager& manager(std::vector<SkillButton*> nodes, std::vector<SkillButton*> finish = {},
+                              bool withDialogue = true, bool triggerOnlyOnce = true) {
+        SkillTreeManager* made = nullptr;
+        engine::Object* panel = &treePanel();
+        app().instantiate({"SkillTreeManager", [&](engine::Object& o) {
+                               auto& m = o.addComponent<SkillTreeManager>();
+                               for (SkillButton* s : nodes) m.allSkills.emplace_back(s);
+                               for (SkillButton* s : finish) m.FinishGameSkills.emplace_back(s);
+                               m.SkillTreePanel.emplace_back(panel);
+                               m.triggerOnlyOnce = triggerOnlyOnce;
+                               if (withDialogue) m.vnManager = &dialogue();
+                               made = &m;
+                           }});
+        return *made;
+    }
+
+    RecordingDialogue& dialogue() {
+        if (!dialogue_) dialogue_ = &app().createObject("VNManager").addComponent<RecordingDialogue>();
+        return *dialogue_.get();
+    }
+
+    engine::Object& treePanel() {
+        if (!treePanel_) treePanel_ = &rect("SkillTreePanel").object();
+        return *treePanel_.get();
+    }
+
+    SkillInfoPanel& infoPanel() {
+        if (!panel_) {
+            engine::Object& o = rect("InfoPanel", {}, {400, 300}).object();
+            auto& p = o.addComponent<SkillInfoPanel>();
+            auto text = [&](const char* name) {
+                auto& l = rect(name, {}, {380, 60}, &o).object().addComponent<engine::Label>();
+                l.raycastTarget = false;
+                return &l;
+            };
+            p.titleText = text("Title");
+            p.descriptionText = text("Description");
+            p.costText = text("Cost");
+            p.levelText = text("Level");
+            panel_ = &p;
+        }
+        return *panel_.get();
+    }
+
+    ButtonSoundManager& sound() {
+        if (!sound_) sound_ = &app().createObject("ButtonSound").addComponent<ButtonSoundManager>();
+        return *sound_.get();
+    }
+
+    // The node's centre on screen.
+    engine::Vec2 screenOf(const SkillButton& s) {
+        return s.object().getComponent<engine::RectTransform>()->screenRect().center();
+    }
+
+    std::string info(const SkillButton& s) { return s.infoText->text(); }
+    std::string store_skills() { return w().store().getString(std::string(PlayerData::SKILLS_KEY)); }
+
+    engine::SpritePtr normalSprite, maxSprite;
+
+private:
+    engine::Ref<engine::Object> content_;
+    engine::Ref<RecordingDialogue> dialogue_;
+    engine::Ref<engine::Object> treePanel_;
+    engine::Ref<SkillInfoPanel> panel_;
+    engine::Ref<ButtonSoundManager> sound_;
+};
+
+}  // namespace skilltest
