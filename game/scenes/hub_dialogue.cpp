@@ -23,6 +23,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
 #include "game/flow/zq_main_menu_manager.h"
+#include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
 #include "game/scenes/dialogue_content.h"
@@ -40,6 +41,16 @@ using content::Reader;
 namespace {
 
 constexpr const char* kFile = "story.json";
+
+// What the skill tree's completion starts: the hub's dialogue player (the tree's module cannot
+// name the story's, so it asks through its own small interface).
+class StoryDialogue : public engine::Component, public SkillTreeDialogue {
+public:
+    engine::Ref<VNManager> player;
+    void StartVN(int nodeIndex) override {
+        if (VNManager* p = player.get()) p->StartVN(nodeIndex);
+    }
+};
 
 // A button of the hub by name, shown or not (the day gates may have hidden it already).
 engine::Object* findInScene(engine::Scene& scene, const std::string& name) {
@@ -122,6 +133,9 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
         vn.choiceContainer = choices;
     }
     const nlohmann::json choiceNode = root.child("choice").node();
+    // Built once now, so a bad value in the template is reported when the hub loads rather than
+    // at the first choice.
+    if (engine::Object* probe = screens::buildNode(canvas, choiceNode, "story.json: choice")) app.destroy(*probe);
     vn.choiceButtonPrefab = {
         "Choice", [choiceNode](engine::Object& copy) {
             engine::Object* button = screens::buildNode(copy, choiceNode, "story.json: choice");
@@ -150,6 +164,14 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
         if (auto clip = app.service<engine::AudioService>().clip(name); clip && !clip->empty())
             vn.typeSounds.push_back(clip);
     vn.mixerGroup = groupOf(settings, "mixerGroup", vn.mixerGroup);
+
+    // The closing, when the skill tree is complete.
+    for (SkillTreeManager* tree : app.findObjectsOfType<SkillTreeManager>(true)) {
+        if (&tree->object().scene() != &scene) continue;
+        auto& dialogue = canvas.addComponent<StoryDialogue>();
+        dialogue.player = &vn;
+        tree->vnManager = &dialogue;
+    }
 
     // The day gates of the hub's two buttons.
     const Reader days = root.child("days");

@@ -19,8 +19,9 @@
 #include "game/hub/hub_scene_ui.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
+#include "game/hub/skill_button.h"
+#include "game/hub/skill_tree_manager.h"
 #include "game/story/day_manager.h"
-#include "game/story/vn_button_click.h"
 #include "game/story/vn_manager.h"
 
 using engine::LogLevel;
@@ -141,31 +142,25 @@ TEST_F(StoryTour, FromTheOpeningToTheEpilogue) {
     EXPECT_EQ(vn()->playerName, "Ada") << "the name is read back on a new hub";
 
     // Day 2: the skill-tree button pulses and its press plays the notebook (node 4).
-    if (engine::Object* skill = world.app().find("SkillTreeButton")) {
-        auto* days = world.app().findObjectOfType<DayManager>();
-        ASSERT_NE(days, nullptr);
-        EXPECT_TRUE(skill->activeInHierarchy());
-        EXPECT_TRUE(days->isPulsing(days->SkillTreeIndicator));
-        press(*skill);
-    } else {
-        // The hub has no skill-tree button yet: the notebook starts through the start button the
-        // hub would put on it.
-        std::cout << "[story tour] the hub has no SkillTreeButton: node 4 started by VNButtonClick\n";
-        auto& click = vn()->object().addComponent<VNButtonClick>();
-        click.vnManager = vn();
-        click.startIndex = 4;
-        click.requiredStat = PlayerStat::DayCount;
-        click.requiredValue = 2.f;
-        click.OnClickStartVN();
-    }
+    engine::Object* skill = world.app().find("SkillTreeButton");
+    ASSERT_NE(skill, nullptr);
+    auto* days = world.app().findObjectOfType<DayManager>();
+    ASSERT_NE(days, nullptr);
+    EXPECT_TRUE(skill->activeInHierarchy());
+    EXPECT_TRUE(days->isPulsing(days->SkillTreeIndicator));
+    press(*skill);
     EXPECT_EQ(vn()->currentNodeIndex(), 4);
     EXPECT_TRUE(vn()->isActive());
     ASSERT_TRUE(clickUntil([&] { return !vn()->isActive(); }));
 
-    // Every skill maxed: the closing (48) and its epilogue (49). The skill tree's manager starts
-    // node 48 once the tree is complete; until the hub has one, the test starts it as it would.
-    std::cout << "[story tour] no skill tree in the hub yet: node 48 started as its manager does\n";
-    vn()->StartVN(48);
+    // Every skill bought to its top level: the tree's completion starts the closing (48).
+    ASSERT_NE(SkillTreeManager::Instance.get(), nullptr);
+    PlayerData::Set(PlayerStat::Gold, 1e30);
+    for (int round = 0; round < 200 && vn()->currentNodeIndex() != 48; ++round)
+        for (SkillButton* s : world.app().findObjectsOfType<SkillButton>(true))
+            if (!s->IsMaxed() && vn()->currentNodeIndex() != 48) s->OnClick();
+    EXPECT_EQ(vn()->currentNodeIndex(), 48);
+    EXPECT_TRUE(vn()->isActive());
     EXPECT_EQ(PlayerData::Get(PlayerStat::VNIndex), 48.0);
     choose("Let's celebrate");
     EXPECT_EQ(vn()->currentNodeIndex(), 49);
