@@ -4,7 +4,8 @@
 //                line label pairs, the choices' container, the name panel)
 //   "choice"     the tree of one choice button
 //   "indicator"  the pulsing marker put on a day-gated button
-//   "player"     the canvas's drawing order (over the hub's other canvases), the typing sounds and their mixer group, the choices' spacing and the
+//   "player"     the canvas's drawing order (over the hub's other canvases), the typing sounds and their mixer group,
+//   the choices' spacing and the
 //                font of each label (one not in fonts.json leaves the label in the default font,
 //                whose glyph fallback still draws every script)
 //   "days"       the names of the gated buttons, the node the skill-tree button plays and its

@@ -17,10 +17,10 @@
 #include "game/flow/zq_main_menu_manager.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/hub/hub_scene_ui.h"
-#include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
 #include "game/hub/skill_button.h"
 #include "game/hub/skill_tree_manager.h"
+#include "game/player_data/player_data.h"
+#include "game/scenes/game_scenes.h"
 #include "game/story/day_manager.h"
 #include "game/story/vn_manager.h"
 
