@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "game/flow/loading_screen_controller.h"
 #include "game/flow/scene_transition.h"
+#include "game/hub/skill_tree_manager.h"
 #include "game/scenes/content.h"
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/screen_builder.h"
@@ -48,6 +49,10 @@ void buildLoadingScreen(engine::App& app, const Reader& r) {
     Object& canvas = persistentCanvas(app, "LoadingCanvas", r.integer("sortingOrder", 900));
     Object* ui = screens::build(canvas, r.child("screen"));
     auto& ls = canvas.addComponent<LoadingScreenController>();
+    // Arriving with the skill tree open: the tree shows what was bought in the run's absence.
+    ls.refreshSkillTree = [] {
+        if (SkillTreeManager* tree = SkillTreeManager::Instance.get()) tree->RefreshAll();
+    };
     if (ui) {
         if (auto* panel = screens::find<engine::RectTransform>(ui, "LoadingImage")) ls.loadingImage = panel;
         ls.loadingImageGraphic = screens::find<engine::Image>(ui, "LoadingImage");

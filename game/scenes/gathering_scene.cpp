@@ -272,7 +272,7 @@ engine::Object& buildHitCircle(engine::Scene& scene, const Reader& r, engine::La
 
 void buildGatheringLevel(engine::Scene& scene, const GatheringLevel& level) {
     engine::App& app = scene.app();
-    const nlohmann::json doc = content::loadData("gathering.json");
+    const nlohmann::json& doc = content::data("gathering.json");
     const Reader s(doc, "gathering.json");
 
     // The statistics' defaults must be in place before anything reads them; a run started

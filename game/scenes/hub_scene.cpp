@@ -371,7 +371,7 @@ void buildPanel(HubParts& parts, const Reader& root, const std::vector<Kind>& ki
 void buildHubScene(engine::Scene& scene) {
     engine::App& app = scene.app();
     app.service<engine::RenderService>().setSortingLayers({"Background", "Default", "UI"});
-    const nlohmann::json data = content::loadData("hub.json");
+    const nlohmann::json& data = content::data("hub.json");
     const Reader root(data, "hub.json");
 
     std::vector<Kind> kinds;
