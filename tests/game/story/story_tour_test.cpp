@@ -179,6 +179,33 @@ TEST_F(StoryTour, FromTheOpeningToTheEpilogue) {
         if (e.level == LogLevel::Error) ADD_FAILURE() << e.text;
 }
 
+// Day 3: the axe-upgrade button arrives pulsing; its first press ever plays the grindstone.
+TEST_F(StoryTour, OnDayThreeTheAxeButtonPlaysTheGrindstoneOnce) {
+    PlayerData::Set(PlayerStat::VNIndex, 4);
+    PlayerData::Set(PlayerStat::DayCount, 3);
+    world.load("HUBScene");
+    world.run(1.5f);  // the panel wipe uncovers the hub
+    engine::Object* axe = world.app().find("AxeUpgradeButton");
+    ASSERT_NE(axe, nullptr);
+    auto* days = world.app().findObjectOfType<DayManager>();
+    ASSERT_NE(days, nullptr);
+    EXPECT_TRUE(days->isPulsing(days->AxeUpgradeIndicator));
+    EXPECT_FALSE(days->isPulsing(days->SkillTreeIndicator));
+    press(*axe);
+    EXPECT_EQ(vn()->currentNodeIndex(), 5);
+    ASSERT_TRUE(vn()->isActive());
+    EXPECT_TRUE(axe->activeInHierarchy()) << "from day 3 node starts leave the buttons be";
+    ASSERT_TRUE(clickUntil([&] { return !vn()->isActive(); }));
+
+    world.load("HUBScene");
+    world.run(1.5f);  // the panel wipe uncovers the hub
+    axe = world.app().find("AxeUpgradeButton");
+    ASSERT_NE(axe, nullptr);
+    press(*axe);
+    EXPECT_FALSE(vn()->isActive()) << "only the first press ever";
+    EXPECT_EQ(PlayerData::Get(PlayerStat::VNIndex), 5.0);
+}
+
 TEST_F(StoryTour, TheOpeningReplaysUntilAnotherNodeStarts) {
     world.load("HUBScene");
     world.step(2);
