@@ -49,6 +49,7 @@
 #include "game/scenes/content.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_levels.h"
+#include "game/scenes/hub_dialogue.h"
 #include "game/scenes/hub_islands.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/hub_skill_tree.h"
@@ -409,6 +410,8 @@ void buildHubScene(engine::Scene& scene) {
     buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
     buildHubMusic(scene);
+    // Last: the dialogue finds the buttons and panels the calls above made.
+    buildHubDialogue(scene);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }

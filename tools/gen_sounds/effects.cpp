@@ -139,6 +139,33 @@ Sound typeBlip() {
     return s;
 }
 
+// Two more voices for the dialogue's typing, so a long line does not drone on one pitch: a
+// brighter rounded one and a lower, woody one.
+Sound typeBlip2() {
+    Sound s(kRate, 0.06);
+    Biquad lp = Biquad::lowpass(kRate, 2600, 0.8);
+    s.render(0, s.seconds(), [&](double t) {
+        const double f = 760.0 + 60.0 * t / 0.06;
+        const double v = 0.8 * std::sin(kTwoPi * f * t) + 0.2 * std::sin(kTwoPi * 2.0 * f * t);
+        return lp.process(static_cast<float>(v * envAttackDecay(t, 0.002, 0.014)));
+    });
+    s.fadeOut(0.01);
+    return s;
+}
+
+Sound typeBlip3() {
+    Sound s(kRate, 0.08);
+    synth::Saw saw;
+    Biquad bp = Biquad::bandpass(kRate, 900, 1.4);
+    s.render(0, s.seconds(), [&](double t) {
+        const double f = 470.0 - 50.0 * t / 0.08;
+        const double v = 0.45 * saw.next(f, kRate) + 0.7 * std::sin(kTwoPi * f * t);
+        return bp.process(static_cast<float>(v * envAttackDecay(t, 0.002, 0.02)));
+    });
+    s.fadeOut(0.012);
+    return s;
+}
+
 Sound success() {
     Rng rng(31);
     Sound s(kRate, 1.3);
@@ -189,6 +216,8 @@ std::vector<NamedSound> makeEffects() {
     out.push_back(finished("click.wav", click()));
     out.push_back(finished("hover.wav", hover()));
     out.push_back(finished("type_blip.wav", typeBlip()));
+    out.push_back(finished("type_blip_2.wav", typeBlip2()));
+    out.push_back(finished("type_blip_3.wav", typeBlip3()));
     out.push_back(finished("success.wav", success()));
     out.push_back(finished("fail.wav", fail()));
     return out;

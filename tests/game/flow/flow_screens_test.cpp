@@ -93,6 +93,7 @@ protected:
 };
 
 TEST_F(FlowScreens, TheMenuTheLoadingPanelAndTheEscapePanelAsDrawn) {
+    PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which keeps Escape shut
     game::enterFirstScene(app(), "MainMenu");
     ASSERT_TRUE(world.runUntil([&] { return app().activeScene().name() == "MainMenu" && wipeClear(); }, 200));
     world.run(0.3f);

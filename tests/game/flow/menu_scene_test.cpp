@@ -120,6 +120,7 @@ TEST_F(MenuScene, TheDeveloperPanelChangesGoldAndResetsWithThePopup) {
 
 TEST_F(MenuScene, TheHubsMenuButtonOpensItsEscapePanel) {
     start(false);
+    PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which keeps Escape shut
     press("Play");
     ASSERT_TRUE(world.runUntil([&] { return app().activeScene().name() == "HUBScene"; }, 300));
     world.run(1.f);

@@ -81,6 +81,7 @@ protected:
 };
 
 TEST_F(SettingsFlow, MenuSettingsThenTheHubsPlaylistThenARunsOwnLoop) {
+    PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which would cover the hub's Play
     game::enterFirstScene(app(), "MainMenu");
     ASSERT_TRUE(world.runUntil([&] { return scene() == "MainMenu" && wipeClear(); }, 200));
     expectNoSourceOnMaster(app());

@@ -38,6 +38,10 @@ protected:
         ASSERT_TRUE(backend.init(world.app(), cfg));
         engine::Random::shared().initState(7);
         PlayerData::BindStore(&world.store());
+        // Past the opening dialogue, which covers the hub until it ends, on a day with the axe
+        // button (the story shows it from the third day).
+        PlayerData::Set(PlayerStat::VNIndex, 3);
+        PlayerData::Set(PlayerStat::DayCount, 3);
         game::registerGameScenes(world.app());
         game::createStartupObjects(world.app());
     }

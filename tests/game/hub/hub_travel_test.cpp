@@ -40,6 +40,11 @@ protected:
         engine::Log::get().setStderr(false);
         engine::Random::shared().initState(99);
         PlayerData::BindStore(&world.store());
+        // Past the opening dialogue, which covers the hub until it ends, on a day with the axe
+        // button (the story shows it from the third day).
+        PlayerData::Set(PlayerStat::VNIndex, 3);
+        PlayerData::Set(PlayerStat::DayCount, 3);
+        world.store().setInt("VNStarted_5", 1);  // the grindstone's talk at the first axe press, already heard
         game::registerGameScenes(world.app());
         game::createStartupObjects(world.app());
     }

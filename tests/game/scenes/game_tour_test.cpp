@@ -59,6 +59,7 @@ protected:
 };
 
 TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
+    PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which holds the hub until it ends
     game::enterFirstScene(app(), game::startSceneName());
     world.step();
     ASSERT_EQ(scene(), "MainMenu");

@@ -24,6 +24,7 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/screen_builder.h"
+#include "game/story/vn_manager.h"
 
 using engine::LogLevel;
 using nlohmann::json;
@@ -61,6 +62,23 @@ bool ruleOrNumber(const std::string& text) {
     return letters == "Infinity" || letters == "NaN";
 }
 
+// The story's texts come from its own graph, which carries all ten languages per line and
+// choice: a dialogue label passes when it shows the language in force's speaker, choice, or a
+// line (whole, or its start while the line types).
+bool fromDialogue(engine::App& app, const std::string& text) {
+    const VNManager* vn = app.findObjectOfType<VNManager>(true);
+    if (!vn) return false;
+    for (const VNManager::Node& node : vn->nodes) {
+        for (const VNManager::Line& line : node.lines) {
+            const VNManager::ShownLine shown = vn->SplitLine(vn->GetLocalizedText(line));
+            if (text == shown.speaker || shown.body.rfind(text, 0) == 0) return true;
+        }
+        for (const VNManager::Choice& choice : node.choices)
+            if (text == vn->GetLocalizedChoice(choice)) return true;
+    }
+    return false;
+}
+
 struct Problem {
     std::string where, what;
 };
@@ -89,6 +107,7 @@ std::vector<Problem> checkLabels(engine::App& app, const std::string& playerName
                 out.push_back({where, "key '" + t->key() + "' has " + std::to_string(languages) + " of ten texts"});
             keyed = true;
         }
+        if (!keyed && fromDialogue(app, label->text())) keyed = true;
         if (!keyed && !ruleOrNumber(text) && (playerName.empty() || text.find(playerName) == std::string::npos))
             out.push_back({where, "\"" + label->text() + "\" does not come from a key"});
         if (!label->textFitsBox()) {
@@ -181,4 +200,26 @@ TEST_F(Translations, TheChecksCatchWhatTheyAreFor) {
     std::vector<std::string> flagged;
     for (const Problem& p : checkLabels(w->app(), "Ada")) flagged.push_back(p.where.substr(p.where.rfind('/') + 1));
     EXPECT_EQ(flagged, (std::vector<std::string>{"Literal", "Half", "Long"}));
+}
+
+// A dialogue label passes only with the story's text in the language in force.
+TEST_F(Translations, DialogueLabelsShowTheirLanguagesLines) {
+    start("tr");
+    w->load("HUBScene");
+    w->step(30);
+    const VNManager* vn = w->app().findObjectOfType<VNManager>();
+    ASSERT_NE(vn, nullptr);
+    ASSERT_TRUE(vn->isActive()) << "the opening plays";
+    engine::Label* line = vn->dialogueText.get();
+    ASSERT_NE(line, nullptr);
+    const auto flagged = [&] {
+        for (const Problem& p : checkLabels(w->app(), ""))
+            if (p.where.size() >= 8 && p.where.compare(p.where.size() - 8, 8, "Box/Line") == 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(flagged()) << line->text();
+    line->setText(vn->SplitLine(vn->nodes[0].lines[0].en).body);
+    EXPECT_TRUE(flagged()) << "an English line in a Turkish game";
+    line->setText(vn->SplitLine(vn->nodes[0].lines[1].tr).body);
+    EXPECT_FALSE(flagged());
 }

@@ -25,6 +25,10 @@ protected:
     void SetUp() override {
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
+        // Past the opening dialogue, which covers the hub until it ends, and past the second
+        // day, whose first press of the Skills button plays the notebook's dialogue.
+        PlayerData::Set(PlayerStat::VNIndex, 3);
+        PlayerData::Set(PlayerStat::DayCount, 3);
         game::registerGameScenes(world.app());
         game::createStartupObjects(world.app());
     }
