@@ -6,34 +6,15 @@
 
 #include "engine/locale/localization.h"
 #include "engine/testing/world.h"
-#include "engine/ui/font_engine.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
+#include "tests/engine/ui/split_face_engine.h"
 
 using namespace engine;
 
 namespace {
-
-// The stand-in engine, with the first face ("DejaVu Sans") lacking the ideographs, so a mixed
-// text falls back to the second face for them and the label grows a part.
-class LatinOnlyFirstFace : public FontEngine {
-public:
-    LatinOnlyFirstFace() : inner_(makeFixedWidthFontEngine()) {}
-    const char* name() const override { return "latin-first"; }
-    int loadFace(const FaceSource& s) override { return inner_->loadFace(s); }
-    int faceCount() const override { return inner_->faceCount(); }
-    bool hasGlyph(int face, char32_t c) override { return inner_->hasGlyph(face, c) && (face != 0 || c < 0x2E80); }
-    FaceMetrics faceMetrics(int face) override { return inner_->faceMetrics(face); }
-    GlyphMetrics glyphMetrics(int face, char32_t c, FontStyle s) override { return inner_->glyphMetrics(face, c, s); }
-    bool rasterize(int face, char32_t c, FontStyle s, int px, GlyphBitmap& out) override {
-        return inner_->rasterize(face, c, s, px, out);
-    }
-
-private:
-    std::unique_ptr<FontEngine> inner_;
-};
 
 const char* kLocales[] = {"en", "zh-CN", "zh-TW", "ko-KR", "ru", "ja", "de", "fr"};
 
@@ -182,7 +163,7 @@ TEST(LocalizationManagerTest, PressesSelectTheFirstMatchingLocale) {
 
 TEST(LocalizationManagerTest, EveryCollectedLabelAndPartGetsItsOwnCopyAndInactiveOnesAreRebuilt) {
     Menu s("en");
-    s.world.app().service<UiService>().setFontEngine(std::make_unique<LatinOnlyFirstFace>());
+    s.world.app().service<UiService>().setFontEngine(std::make_unique<uitest::SplitFaceEngine>());
     FontAsset* latin = s.world.app().service<UiService>().font("Latin");
     ASSERT_NE(latin, nullptr);
     s.manager->latinFont = latin;
