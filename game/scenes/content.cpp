@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/app.h"
@@ -27,6 +28,24 @@ nlohmann::json loadData(const std::string& name) {
     engine::App* app = engine::App::current();
     std::filesystem::path dir = app ? app->contentDir() : std::filesystem::path("content");
     return loadFile(dir / "data" / name);
+}
+
+namespace {
+struct DataCache : engine::Service {
+    std::map<std::string, nlohmann::json> files;
+};
+}  // namespace
+
+const nlohmann::json& data(const std::string& name) {
+    engine::App* app = engine::App::current();
+    if (!app) {
+        static nlohmann::json none = nlohmann::json::object();
+        return none;
+    }
+    auto& cache = app->service<DataCache>().files;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, loadData(name)).first;
+    return it->second;
 }
 
 const nlohmann::json& Reader::null() {

@@ -13,6 +13,9 @@ namespace game::content {
 // Loads content/data/<name> from the App's content folder; an unreadable file logs an error
 // and gives an empty object.
 nlohmann::json loadData(const std::string& name);
+// The same, read once per App and kept: scene builders read their files at every load, and the
+// files do not change while the game runs.
+const nlohmann::json& data(const std::string& name);
 nlohmann::json loadFile(const std::filesystem::path& path);
 
 // A position in a JSON document, for messages: "levels.json: levels[0].trees[1].health".

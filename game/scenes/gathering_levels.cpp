@@ -86,7 +86,7 @@ std::optional<GatheringTreeType> readType(const content::Reader& r) {
 }  // namespace
 
 GatheringLevelTable readGatheringLevels() {
-    const nlohmann::json doc = content::loadData("levels.json");
+    const nlohmann::json& doc = content::data("levels.json");
     const content::Reader root(doc, "levels.json");
     GatheringLevelTable table;
     table.hubScene = root.text("hubScene", "HUBScene");

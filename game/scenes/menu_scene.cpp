@@ -29,6 +29,7 @@
 #include "game/scenes/content.h"
 #include "game/scenes/menu_languages.h"
 #include "game/scenes/screen_builder.h"
+#include "game/scenes/settings_screens.h"
 
 namespace game {
 
@@ -148,6 +149,7 @@ void buildMenu(engine::Scene& scene) {
     }
     if (g_developerMode) buildDeveloperPanel(canvas, root, menu, popup);
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));
+    buildMenuSettings(scene, canvas, menuUi);
 }
 
 }  // namespace
@@ -175,6 +177,7 @@ void buildHubEscapePanel(engine::Scene& scene) {
         menu.escPanel = esc;
         onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
         onClick(esc, "Panel/MainMenu", menu, [&app, &menu] { wipeTo(app, menu, "MainMenu"); });
+        wireSettingsButton(esc, "Panel/Settings");
         onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
     }
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));

@@ -1,7 +1,8 @@
 #include "game/scenes/screen_builder.h"
 
 #include <optional>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/app.h"
@@ -23,6 +24,7 @@ namespace {
 
 // Collects what is wrong with a node; the first problem is the one reported.
 struct Check {
+    const Vars* vars = nullptr;  // filled into the node's texts as they are read
     std::string problem;
     bool ok() const { return problem.empty(); }
     void fail(std::string what) {
@@ -32,9 +34,24 @@ struct Check {
 
 bool isNumber(const json& v) { return v.is_number(); }
 
+// One lookup per field: nodes are read at every scene load.
+const json* field(const json& n, const char* key) {
+    auto it = n.find(key);
+    return it == n.end() ? nullptr : &*it;
+}
+
+void substitute(std::string& s, const Vars& vars) {
+    for (auto& [name, value] : vars) {
+        const std::string mark = "${" + name + "}";
+        for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + value.size()))
+            s.replace(at, mark.size(), value);
+    }
+}
+
 std::optional<engine::Vec2> vec2(const json& n, const char* key, Check& c) {
-    if (!n.contains(key)) return std::nullopt;
-    const json& v = n[key];
+    const json* f = field(n, key);
+    if (!f) return std::nullopt;
+    const json& v = *f;
     if (!v.is_array() || v.size() != 2 || !isNumber(v[0]) || !isNumber(v[1])) {
         c.fail(std::string("'") + key + "' is not two numbers");
         return std::nullopt;
@@ -43,30 +60,35 @@ std::optional<engine::Vec2> vec2(const json& n, const char* key, Check& c) {
 }
 
 std::optional<float> number(const json& n, const char* key, Check& c) {
-    if (!n.contains(key)) return std::nullopt;
-    if (!n[key].is_number()) {
+    const json* f = field(n, key);
+    if (!f) return std::nullopt;
+    if (!f->is_number()) {
         c.fail(std::string("'") + key + "' is not a number");
         return std::nullopt;
     }
-    return n[key].get<float>();
+    return f->get<float>();
 }
 
 std::optional<bool> flag(const json& n, const char* key, Check& c) {
-    if (!n.contains(key)) return std::nullopt;
-    if (!n[key].is_boolean()) {
+    const json* f = field(n, key);
+    if (!f) return std::nullopt;
+    if (!f->is_boolean()) {
         c.fail(std::string("'") + key + "' is not true or false");
         return std::nullopt;
     }
-    return n[key].get<bool>();
+    return f->get<bool>();
 }
 
 std::optional<std::string> text(const json& n, const char* key, Check& c) {
-    if (!n.contains(key)) return std::nullopt;
-    if (!n[key].is_string()) {
+    const json* f = field(n, key);
+    if (!f) return std::nullopt;
+    if (!f->is_string()) {
         c.fail(std::string("'") + key + "' is not a text");
         return std::nullopt;
     }
-    return n[key].get<std::string>();
+    std::string s = f->get<std::string>();
+    if (c.vars && s.find("${") != std::string::npos) substitute(s, *c.vars);
+    return s;
 }
 
 std::optional<engine::Color> color(const json& n, const char* key, Check& c) {
@@ -94,8 +116,9 @@ std::optional<E> choice(const json& n, const char* key, std::initializer_list<st
 }
 
 std::optional<engine::SpriteBorder> readBorder(const json& n, Check& c) {
-    if (!n.contains("border")) return std::nullopt;
-    const json& v = n["border"];
+    const json* f = field(n, "border");
+    if (!f) return std::nullopt;
+    const json& v = *f;
     if (!v.is_array() || v.size() != 4) {
         c.fail("'border' is not four numbers (left, bottom, right, top)");
         return std::nullopt;
@@ -136,29 +159,12 @@ void readTextFields(const json& n, TextStyle& s, Check& c) {
         s.overflow = *v;
 }
 
-const std::set<std::string>& nodeFields() {
-    static const std::set<std::string> f = {"name",  "anchor", "anchorMin", "anchorMax", "pivot",  "position",
+const std::unordered_set<std::string_view>& nodeFields() {
+    static const std::unordered_set<std::string_view> f = {"name",  "anchor", "anchorMin", "anchorMax", "pivot",  "position",
                                             "size",  "rotation", "scale",   "sprite",    "color",  "text",
                                             "button", "raycast", "canvas",  "group",     "tag",    "active",
                                             "children"};
     return f;
-}
-
-// Replaces "${name}" in every string of the tree.
-void substitute(json& j, const Vars& vars) {
-    if (vars.empty()) return;
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if (s.find("${") == std::string::npos) return;
-        for (auto& [name, value] : vars) {
-            const std::string mark = "${" + name + "}";
-            for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + value.size()))
-                s.replace(at, mark.size(), value);
-        }
-        j = s;
-    } else if (j.is_array() || j.is_object()) {
-        for (auto& e : j) substitute(e, vars);
-    }
 }
 
 // What a node makes, checked in full before anything is created.
@@ -191,11 +197,12 @@ struct Spec {
 };
 
 void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
-    const json& v = n["sprite"];
+    const json& v = *field(n, "sprite");
     std::string name;
     const json* o = nullptr;
     if (v.is_string()) {
         name = v.get<std::string>();
+        if (c.vars) substitute(name, *c.vars);
     } else if (v.is_object()) {
         o = &v;
         if (auto t = text(v, "name", c)) name = *t;
@@ -249,7 +256,7 @@ void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
 }
 
 void readText(engine::App& app, const json& n, Spec& s, Check& c) {
-    const json& t = n["text"];
+    const json& t = *field(n, "text");
     if (!t.is_object()) {
         c.fail("'text' is not an object (give it a \"key\")");
         return;
@@ -262,12 +269,15 @@ void readText(engine::App& app, const json& n, Spec& s, Check& c) {
     readTextFields(t, s.style, c);
     if (auto k = text(t, "key", c)) s.key = *k;
     if (auto v = text(t, "value", c)) s.value = *v;
-    if (t.contains("args")) {
-        const json& a = t["args"];
+    if (const json* args = field(t, "args")) {
+        const json& a = *args;
         if (!a.is_array()) c.fail("'args' is not a list");
         else
             for (const json& e : a) {
-                if (e.is_string()) s.args.push_back(e.get<std::string>());
+                if (e.is_string()) {
+                    s.args.push_back(e.get<std::string>());
+                    if (c.vars) substitute(s.args.back(), *c.vars);
+                }
                 else if (e.is_number()) s.args.push_back(e.dump());
                 else c.fail("an argument in 'args' is neither a text nor a number");
             }
@@ -289,15 +299,15 @@ Spec readSpec(engine::App& app, const json& n, Check& c) {
     s.scale = vec2(n, "scale", c);
     s.rotation = number(n, "rotation", c);
     s.color = color(n, "color", c);
-    if (n.contains("sprite")) readSprite(app, n, s, c);
-    if (n.contains("text")) readText(app, n, s, c);
+    if (field(n, "sprite")) readSprite(app, n, s, c);
+    if (field(n, "text")) readText(app, n, s, c);
     if (s.hasImage && s.hasText) c.fail("a node has either a sprite or a text; put the text in a child");
     if (s.color && !s.hasText) s.hasImage = true;
     if (auto b = flag(n, "button", c)) s.button = *b;
     if (s.button && !s.hasImage) c.fail("a button needs a sprite or a colour");
     s.raycast = flag(n, "raycast", c);
-    if (n.contains("canvas")) {
-        const json& cv = n["canvas"];
+    if (const json* canvas = field(n, "canvas")) {
+        const json& cv = *canvas;
         if (cv.is_boolean()) {
             if (cv.get<bool>()) s.canvasOrder = 0;
         } else if (cv.is_object()) {
@@ -306,8 +316,8 @@ Spec readSpec(engine::App& app, const json& n, Check& c) {
             c.fail("'canvas' is neither true nor an object");
         }
     }
-    if (n.contains("group")) {
-        const json& g = n["group"];
+    if (const json* group = field(n, "group")) {
+        const json& g = *group;
         if (!g.is_object()) {
             c.fail("'group' is not an object");
         } else {
@@ -319,7 +329,8 @@ Spec readSpec(engine::App& app, const json& n, Check& c) {
     }
     s.tag = text(n, "tag", c);
     s.active = flag(n, "active", c).value_or(true);
-    if (n.contains("children") && !n["children"].is_array()) c.fail("'children' is not a list");
+    if (const json* children = field(n, "children"); children && !children->is_array())
+        c.fail("'children' is not a list");
     return s;
 }
 
@@ -371,10 +382,11 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
     return o;
 }
 
-engine::Object* buildChecked(engine::Object& parent, const json& node, const std::string& file,
-                             const std::string& path) {
+engine::Object* buildChecked(engine::Object& parent, const json& node, const std::string& file, const std::string& path,
+                             const Vars* vars) {
     engine::App& app = parent.app();
     Check c;
+    c.vars = vars;
     if (!node.is_object()) {
         engine::logError(file, ": ", path.empty() ? "(node)" : path, ": a node is not an object; left out");
         return nullptr;
@@ -385,11 +397,11 @@ engine::Object* buildChecked(engine::Object& parent, const json& node, const std
         engine::logError(file, ": ", here, ": ", c.problem, "; node left out");
         return nullptr;
     }
-    for (auto& [field, value] : node.items())
-        if (!nodeFields().count(field)) engine::logWarning(file, ": ", here, ": unknown field '", field, "' ignored");
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!nodeFields().count(it.key())) engine::logWarning(file, ": ", here, ": unknown field '", it.key(), "' ignored");
     engine::Object& o = make(parent, s);
-    if (node.contains("children"))
-        for (const json& child : node["children"]) buildChecked(o, child, file, here);
+    if (const json* children = field(node, "children"))
+        for (const json& child : *children) buildChecked(o, child, file, here, vars);
     if (!s.active) o.setActive(false);
     return &o;
 }
@@ -397,7 +409,7 @@ engine::Object* buildChecked(engine::Object& parent, const json& node, const std
 }  // namespace
 
 Kit::Kit(engine::App& app) {
-    const json doc = content::loadData("screens.json");
+    const json& doc = content::data("screens.json");
     engine::FontAsset* font = app.service<engine::UiService>().fonts().defaultFont();
     if (doc.contains("styles") && doc["styles"].is_object()) {
         for (auto& [name, st] : doc["styles"].items()) {
@@ -473,10 +485,7 @@ engine::Object* buildNode(engine::Object& parent, const json& node, const std::s
     ensureStrings(parent.app());
     const std::string file = where.substr(0, where.find(':'));
     const std::string path = where.find(": ") == std::string::npos ? std::string() : where.substr(where.find(": ") + 2);
-    if (vars.empty()) return buildChecked(parent, node, file, path);
-    json copy = node;
-    substitute(copy, vars);
-    return buildChecked(parent, copy, file, path);
+    return buildChecked(parent, node, file, path, vars.empty() ? nullptr : &vars);
 }
 
 engine::Object* build(engine::Object& parent, const content::Reader& node, const Vars& vars) {
@@ -493,7 +502,7 @@ engine::Object* build(engine::Object& parent, const content::Reader& node, const
 }
 
 engine::Object* build(engine::Object& parent, const std::string& file, const std::string& section, const Vars& vars) {
-    const json doc = content::loadData(file);
+    const json& doc = content::data(file);
     const content::Reader root(doc, file);
     return build(parent, root.child(section), vars);
 }
