@@ -12,6 +12,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/random.h"
 #include "engine/locale/localization.h"
+#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/gathering/gathering_scene_ui.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
+        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
         app().service<engine::Localization>().chooseAtLaunch("en", world.dataDir());
         followSelectedLocaleInNumbers(app());
         game::registerGameScenes(app());

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/locale/localization.h"
+#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -30,6 +31,7 @@ struct Game {
     explicit Game(const std::string& lang, const std::string& remembered = {}) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
+        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
         if (!remembered.empty()) std::ofstream(world.dataDir() / "locale.txt", std::ios::binary) << remembered;
         app().service<engine::Localization>().chooseAtLaunch(lang, world.dataDir());
         followSelectedLocaleInNumbers(app());  // as the game's start does
