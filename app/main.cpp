@@ -21,11 +21,11 @@
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
-#include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/menu_scene.h"
+#include "game/story/number_culture_link.h"
 
 namespace {
 
@@ -214,9 +214,7 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     auto& locale = app.service<engine::Localization>();
     locale.loadTables(content / "data" / "strings.json");
     locale.chooseAtLaunch(opt.lang, dataDir);
-    if (const engine::Locale* l = locale.selectedLocale()) NumberCulture::SetCurrentLanguageCode(l->code);
-    locale.selectedLocaleChanged.subscribe([](const engine::Locale& l) { NumberCulture::SetCurrentLanguageCode(l.code); })
-        .release();
+    followSelectedLocaleInNumbers(app);
 
     engine::BackendConfig cfg;
     cfg.width = opt.width;

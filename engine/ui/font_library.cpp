@@ -1,5 +1,6 @@
 #include "engine/ui/font_library.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -106,7 +107,10 @@ void FontLibrary::useBuiltIn() { loadFromText(*engine_, kBuiltIn, {}, "the built
 int FontLibrary::addFace(const FaceSource& src) {
     if (auto it = faceByName_.find(src.name); it != faceByName_.end()) return it->second;
     int id = engine_->loadFace(src);
-    if (id < 0) return -1;
+    if (id < 0) {
+        unloaded_.insert(src.name);  // the engine has said why; the fonts naming it just do without
+        return -1;
+    }
     if (static_cast<int>(faceNames_.size()) <= id) faceNames_.resize(id + 1);
     faceNames_[id] = src.name;
     faceByName_[src.name] = id;
@@ -129,6 +133,39 @@ namespace {
 // file and field and the default is used, so a typo never stops the first label.
 struct FontListReader {
     const std::string& what;
+
+    // A font's own look: {"_OutlineWidth": 0.2, "_OutlineColor": [r, g, b, a], "keywords": ["UNDERLAY_ON"]},
+    // colours as 0..1 components. Unknown or mistyped entries are logged and skipped.
+    void readMaterial(const nlohmann::json& m, FontMaterial& out, const std::string& field) const {
+        if (!m.is_object()) {
+            bad(field, m, "an object", "the plain material");
+            return;
+        }
+        for (const auto& [key, v] : m.items()) {
+            const std::string where = field + "." + key;
+            if (key == "keywords") {
+                if (!v.is_array()) {
+                    bad(where, v, "a list", "none");
+                    continue;
+                }
+                for (const auto& k : v)
+                    if (k.is_string() && k.get<std::string>() == "UNDERLAY_ON")
+                        out.enableKeyword("UNDERLAY_ON");
+                    else
+                        logWarning(what, ": ", where, ": ", k.dump(), " is not a known keyword; skipped");
+            } else if (!out.hasProperty(key)) {
+                logWarning(what, ": ", where, ": not a material property; skipped");
+            } else if (v.is_number()) {
+                out.setFloat(key, v.get<float>());
+            } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
+                       std::all_of(v.begin(), v.end(), [](const nlohmann::json& c) { return c.is_number(); })) {
+                out.setColor(key, Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                        v.size() == 4 ? v[3].get<float>() : 1.f});
+            } else {
+                bad(where, v, "a number or a colour [r, g, b, a]", "the plain value");
+            }
+        }
+    }
 
     void bad(const std::string& field, const nlohmann::json& v, const char* wanted, const std::string& fallback) const {
         logWarning(what, ": ", field, ": expected ", wanted, ", found ", v.type_name(), "; using ", fallback);
@@ -204,6 +241,7 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
                 continue;
             }
             auto it = faceByName_.find(n.get<std::string>());
+            if (it == faceByName_.end() && unloaded_.count(n.get<std::string>())) continue;
             if (it == faceByName_.end()) {
                 logWarning("Font list ", what, ": ", where, " names the face '", n.get<std::string>(),
                            "', which did not load; left out");
@@ -223,10 +261,12 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
         }
         std::string name = f["name"].get<std::string>();
         std::vector<int> list = faceList(read.array(f, "faces", field), field + ".faces");
-        if (FontAsset* existing = find(name))
-            existing->faces = std::move(list);
+        FontAsset* font = find(name);
+        if (font)
+            font->faces = std::move(list);
         else
-            addFont(name, std::move(list));
+            font = &addFont(name, std::move(list));
+        if (f.contains("material")) read.readMaterial(f["material"], *font->material, field + ".material");
     }
     fallback_ = faceList(read.array(j, "fallback", ""), "fallback");
     if (fallback_.empty())

@@ -58,8 +58,10 @@ struct FontAsset {
 
 class FontLibrary {
 public:
-    // Reads the font list; a missing or broken file is logged and the built-in list (DejaVu
-    // Sans, then WenQuanYi Micro Hei) is used instead.
+    // Reads the font list; a font may carry its own "material" (material property names, colours
+    // as [r, g, b, a]; "keywords": ["UNDERLAY_ON"]). A face whose file is missing is reported once
+    // by the engine and its glyphs come from the others. A missing or broken file is logged and the built-in list
+    // (DejaVu Sans, then WenQuanYi Micro Hei) is used instead.
     void load(FontEngine& engine, const std::filesystem::path& fontsJson);
     // Loads from JSON text; `baseDir` resolves relative face paths. False when the text is unusable.
     bool loadFromText(FontEngine& engine, std::string_view json, const std::filesystem::path& baseDir,
@@ -84,6 +86,7 @@ private:
     FontEngine* engine_ = nullptr;
     std::vector<std::string> faceNames_;  // by face index
     std::unordered_map<std::string, int> faceByName_;
+    std::unordered_set<std::string> unloaded_;  // faces the engine could not open
     std::vector<std::unique_ptr<FontAsset>> fonts_;
     std::vector<int> fallback_;
     FontAsset* default_ = nullptr;

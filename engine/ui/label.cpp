@@ -203,6 +203,7 @@ void TextBlock::ensureLayout() {
         laidOutFontSize_ = smaller.fontSize;
     }
     mesh_ = info_.characters;
+    updateParts();
     dirty_ = false;
     laidOutBox_ = box;
 }
@@ -210,6 +211,28 @@ void TextBlock::ensureLayout() {
 TextInfo& TextBlock::textInfo() {
     ensureLayout();
     return info_;
+}
+
+std::vector<TextPart>& TextBlock::subMeshParts() {
+    ensureLayout();
+    return parts_;
+}
+
+void TextBlock::updateParts() {
+    for (TextPart& p : parts_) p.active = false;
+    const int first = font_ && !font_->faces.empty() ? font_->faces.front() : -1;
+    for (const CharacterInfo& c : info_.characters) {
+        if (!c.isVisible || c.face < 0 || c.face == first) continue;
+        auto it = std::find_if(parts_.begin(), parts_.end(), [&](const TextPart& p) { return p.face == c.face; });
+        if (it == parts_.end()) it = parts_.insert(parts_.end(), TextPart{c.face, nullptr, nullptr, false});
+        it->active = true;
+    }
+}
+
+const FontMaterial* TextBlock::materialFor(int face) const {
+    for (const TextPart& p : parts_)
+        if (p.face == face && p.material) return p.material.get();
+    return material_.get();
 }
 
 void TextBlock::forceMeshUpdate() {
@@ -223,55 +246,69 @@ void TextBlock::prepareGlyphs(float pixelScale) {
     ensureLayout();
     UiService* ui = textService();
     if (!ui) return;
-    Layer layers[3];
-    int n = layersOf(fontSharedMaterial().get(), layers);
     FontEngine& engine = ui->fontEngine();
     GlyphAtlas& atlas = ui->atlas();
-    for (const CharacterInfo& c : mesh_) {
-        if (!c.isVisible) continue;
-        int px = pixelBucket(c.pointSize * pixelScale);
-        if (!px) continue;
-        for (int i = 0; i < n; ++i) atlas.get(engine, keyFor(c, px, layers[i]));
+    for (const FontMaterial* material : drawnMaterials()) {
+        Layer layers[3];
+        int n = layersOf(material, layers);
+        for (const CharacterInfo& c : mesh_) {
+            if (!c.isVisible || materialFor(c.face) != material) continue;
+            int px = pixelBucket(c.pointSize * pixelScale);
+            if (!px) continue;
+            for (int i = 0; i < n; ++i) atlas.get(engine, keyFor(c, px, layers[i]));
+        }
     }
+}
+
+std::vector<const FontMaterial*> TextBlock::drawnMaterials() {
+    std::vector<const FontMaterial*> out{fontSharedMaterial().get()};
+    for (const TextPart& p : parts_)
+        if (p.active && p.material && std::find(out.begin(), out.end(), p.material.get()) == out.end())
+            out.push_back(p.material.get());
+    return out;
 }
 
 void TextBlock::emitText(DrawBatch& batch, RenderDevice& device, const Transform::Affine& toScreen, float pixelScale,
                          Color multiply) {
     UiService* ui = textService();
     if (!ui || multiply.a <= 0.f) return;
-    Layer layers[3];
-    int n = layersOf(fontSharedMaterial().get(), layers);
     FontEngine& engine = ui->fontEngine();
     GlyphAtlas& atlas = ui->atlas();
     const bool snap = toScreen.b == 0.f && toScreen.c == 0.f && toScreen.a > 0.f && toScreen.d > 0.f;
-    for (int li = 0; li < n; ++li) {
-        const Layer& layer = layers[li];
-        for (const CharacterInfo& c : mesh_) {
-            if (!c.isVisible) continue;
-            int px = pixelBucket(c.pointSize * pixelScale);
-            if (!px) continue;
-            const AtlasGlyph& g = atlas.get(engine, keyFor(c, px, layer));
-            if (g.page < 0) continue;
-            TextureId tex = atlas.pageTexture(g.page, device);
-            const float k = c.pointSize / px;  // local units per glyph pixel
-            const float x0 = c.origin.x + g.left * k, x1 = c.origin.x + (g.left + g.width) * k;
-            const float y1 = c.origin.y + g.top * k, y0 = c.origin.y + (g.top - g.height) * k;
-            const Vec2 off = layer.offsetEm * c.pointSize;
-            const Vec2 corners[4] = {carry(c, {x0, y0}) + off, carry(c, {x0, y1}) + off, carry(c, {x1, y1}) + off,
-                                     carry(c, {x1, y0}) + off};
-            const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
-            Vertex q[4];
-            for (int v = 0; v < 4; ++v) {
-                Color col = layer.tinted ? c.colors[v] : layer.color.withAlpha(layer.color.a * c.colors[v].a);
-                q[v] = {toScreen.apply({corners[v].x, corners[v].y, 0}).xy(), col * multiply, uvs[v]};
+    // The label's glyphs first, then each part's with its own material.
+    for (const FontMaterial* material : drawnMaterials()) {
+        Layer layers[3];
+        int n = layersOf(material, layers);
+        for (int li = 0; li < n; ++li) {
+            const Layer& layer = layers[li];
+            for (const CharacterInfo& c : mesh_) {
+                if (!c.isVisible || materialFor(c.face) != material) continue;
+                int px = pixelBucket(c.pointSize * pixelScale);
+                if (!px) continue;
+                const AtlasGlyph& g = atlas.get(engine, keyFor(c, px, layer));
+                if (g.page < 0) continue;
+                TextureId tex = atlas.pageTexture(g.page, device);
+                const float k = c.pointSize / px;  // local units per glyph pixel
+                const float x0 = c.origin.x + g.left * k, x1 = c.origin.x + (g.left + g.width) * k;
+                const float y1 = c.origin.y + g.top * k, y0 = c.origin.y + (g.top - g.height) * k;
+                const Vec2 off = layer.offsetEm * c.pointSize;
+                const Vec2 corners[4] = {carry(c, {x0, y0}) + off, carry(c, {x0, y1}) + off, carry(c, {x1, y1}) + off,
+                                         carry(c, {x1, y0}) + off};
+                const Vec2 uvs[4] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+                Vertex q[4];
+                for (int v = 0; v < 4; ++v) {
+                    Color col = layer.tinted ? c.colors[v] : layer.color.withAlpha(layer.color.a * c.colors[v].a);
+                    q[v] = {toScreen.apply({corners[v].x, corners[v].y, 0}).xy(), col * multiply, uvs[v]};
+                }
+                // A glyph drawn at its raster size on an unrotated label lands on whole pixels, so
+                // it stays as sharp as it was rasterised.
+                if (snap && std::fabs(px - c.pointSize * pixelScale) < 0.05f) {
+                    Vec2 d{std::round(q[0].position.x) - q[0].position.x,
+                           std::round(q[0].position.y) - q[0].position.y};
+                    for (Vertex& v : q) v.position += d;
+                }
+                batch.addQuad(tex, q);
             }
-            // A glyph drawn at its raster size on an unrotated label lands on whole pixels, so
-            // it stays as sharp as it was rasterised.
-            if (snap && std::fabs(px - c.pointSize * pixelScale) < 0.05f) {
-                Vec2 d{std::round(q[0].position.x) - q[0].position.x, std::round(q[0].position.y) - q[0].position.y};
-                for (Vertex& v : q) v.position += d;
-            }
-            batch.addQuad(tex, q);
         }
     }
 }

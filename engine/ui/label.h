@@ -17,6 +17,16 @@ namespace engine {
 class GlyphAtlas;
 class UiService;
 
+// The glyphs of a label that a face other than its font's first one draws: one part per such face.
+// Parts stay listed when the text no longer uses their face (inactive), so a setting made on them
+// holds when that script comes back. Null font or material: the label's.
+struct TextPart {
+    int face = -1;
+    FontAsset* font = nullptr;
+    FontMaterialPtr material;
+    bool active = false;
+};
+
 class TextBlock {
 public:
     virtual ~TextBlock() = default;
@@ -64,6 +74,9 @@ public:
     void setOutlineColor(Color c) { fontMaterial()->outlineColor = c; }
 
     TextInfo& textInfo();
+    // The label's parts after the last layout, inactive ones included.
+    std::vector<TextPart>& subMeshParts();
+    // Lays the text out again now, parsed anew, also on an inactive label.
     void forceMeshUpdate();
     void updateVertexData();
     // Ink bounds of the laid-out text, label-local.
@@ -93,7 +106,11 @@ private:
     bool ownMaterial_ = false;
     TextSettings settings_;
     TextInfo info_;
-    std::vector<CharacterInfo> mesh_;  // what is drawn: the layout or what an effect wrote back
+    void updateParts();
+    const FontMaterial* materialFor(int face) const;
+    std::vector<const FontMaterial*> drawnMaterials();
+    std::vector<CharacterInfo> mesh_;
+    std::vector<TextPart> parts_;  // what is drawn: the layout or what an effect wrote back
     bool dirty_ = true;
     Rect laidOutBox_;
     float laidOutFontSize_ = 0.f;

@@ -1,5 +1,6 @@
 // The main menu, from content/data/menu.json:
 //   "menu"          the backdrop, title banner, Play, Quit and the link buttons
+//   "languages"     the language button and its flag column (game/scenes/menu_languages.h)
 //   "escape"        the Escape panel (Resume, Quit); a modal panel
 //   "developer"     the developer panel, built only with --dev: cheat field, Gold buttons, resets
 //   "dataDeleted"   the popup a reset shows; it hides itself
@@ -26,6 +27,7 @@
 #include "game/player_data/cheat_panel.h"
 #include "game/player_data/reset_tools.h"
 #include "game/scenes/content.h"
+#include "game/scenes/menu_languages.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/settings_screens.h"
 
@@ -120,6 +122,7 @@ void buildMenu(engine::Scene& scene) {
     Object& canvas = screens::makeCanvas(scene, "Canvas");
     Object* menuUi = screens::build(canvas, root.child("menu"));
     Object* esc = screens::build(canvas, root.child("escape"));
+    buildLanguageMenu(canvas, root.child("languages"));
     Object* popup = screens::build(canvas, root.child("dataDeleted"));
 
     Object& managerObject = scene.createObject("MainMenuManager");
@@ -167,7 +170,8 @@ void buildHubEscapePanel(engine::Scene& scene) {
     Object& managerObject = scene.createObject("HubMenuManager");
     auto& menu = managerObject.addComponent<ZQ_MainMenuManager>();
     if (button)
-        if (auto* b = button->getComponent<engine::Button>()) b->onClick.subscribe(menu, [&menu] { menu.ToggleEscPanel(); });
+        if (auto* b = button->getComponent<engine::Button>())
+            b->onClick.subscribe(menu, [&menu] { menu.ToggleEscPanel(); });
     if (esc) {
         esc->addComponent<ModalBlocker>();
         menu.escPanel = esc;

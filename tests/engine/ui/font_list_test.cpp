@@ -81,3 +81,40 @@ TEST_F(FontList, AGoodListLoadsWithoutAWord) {
     ASSERT_NE(fonts.defaultFont(), nullptr);
     EXPECT_EQ(fonts.defaultFont()->faces.size(), 2u);
 }
+
+TEST_F(FontList, AFontMayCarryItsOwnMaterial) {
+    struct Case {
+        const char* material;
+        float outlineWidth;
+        bool underlay;
+        const char* warning;  // a field named in a warning, or null
+    } cases[] = {
+        {R"({"_OutlineWidth": 0.3, "_OutlineColor": [1, 0, 0, 1]})", 0.3f, false, nullptr},
+        {R"({"keywords": ["UNDERLAY_ON"], "_UnderlayOffsetY": -1})", 0.f, true, nullptr},
+        {R"({"_Glow": 2})", 0.f, false, "fonts[0].material._Glow"},
+        {R"({"_OutlineWidth": "wide"})", 0.f, false, "fonts[0].material._OutlineWidth"},
+        {R"({"keywords": ["SPARKLE"]})", 0.f, false, "fonts[0].material.keywords"},
+        {R"(3)", 0.f, false, "fonts[0].material"},
+    };
+    for (const Case& c : cases) {
+        std::string text = kGood;
+        const std::string from = R"({"name": "Default", "faces": ["A", "B"]})";
+        text.replace(text.find(from), from.size(),
+                     std::string(R"({"name": "Default", "faces": ["A", "B"], "material": )") + c.material + "}");
+        log->clear();
+        FontLibrary library;
+        ASSERT_TRUE(library.loadFromText(*engine, text, "/fonts", "fonts.json")) << c.material;
+        const FontMaterial& m = *library.defaultFont()->material;
+        EXPECT_FLOAT_EQ(m.outlineWidth, c.outlineWidth) << c.material;
+        EXPECT_EQ(m.underlay, c.underlay) << c.material;
+        if (c.warning)
+            EXPECT_TRUE(log->contains(LogLevel::Warning, c.warning)) << c.material;
+        else
+            EXPECT_TRUE(log->entries().empty()) << c.material;
+    }
+    FontLibrary library;
+    library.loadFromText(*engine, R"({"faces": [{"name": "A", "file": "a.ttf"}],
+        "fonts": [{"name": "Default", "faces": ["A"], "material": {"_OutlineColor": [1, 0, 0, 1]}}]})",
+                         "/", "f");
+    EXPECT_EQ(library.defaultFont()->material->outlineColor, Color(1, 0, 0, 1));
+}

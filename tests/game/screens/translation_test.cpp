@@ -1,8 +1,8 @@
 // Every game scene (all registered scenes but the check scenes), built headless in each of the
 // ten languages: every label that shows letters takes them from a key with all ten texts
 // (numbers, the player's name and texts a rule writes aside), every label's laid-out text stays
-// in its box, and no character lacks a glyph. A new screen falls under this as soon as its
-// scene is registered.
+// in its box, and no character lacks a glyph, in the default font and again in the language's
+// group font. A new screen falls under this as soon as its scene is registered.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
@@ -38,10 +39,21 @@ std::string plain(const std::string& text) {
     std::string out;
     for (const engine::StyledChar& c : engine::parseRichText(text, true, 10.f, engine::FontStyle::Normal)) {
         char32_t cp = c.character;
-        if (cp < 0x80) out += static_cast<char>(cp);
-        else out += "\x01";  // any other script counts as letters
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
+        else
+            out += "\x01";  // any other script counts as letters
     }
     return out;
+}
+
+// The font of each language's script group (content/fonts.json).
+const char* groupFont(std::string_view code) {
+    if (code == "zh") return "Chinese";
+    if (code == "ja") return "Japanese";
+    if (code == "ko") return "Korean";
+    if (code == "ru") return "Russian";
+    return "Latin";
 }
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\x01'; }
@@ -170,6 +182,18 @@ TEST_F(Translations, EveryGameSceneInEveryLanguage) {
             w->step(30);
             for (const Problem& p : checkLabels(w->app(), ""))
                 ADD_FAILURE() << code << " " << scene << ": " << p.where << ": " << p.what;
+            // Again with every label in its language's script-group font, each keeping its look.
+            engine::FontAsset* group = w->app().service<engine::UiService>().font(groupFont(code));
+            ASSERT_NE(group, nullptr) << groupFont(code);
+            for (engine::Label* label : w->app().findObjectsOfType<engine::Label>(true)) {
+                const engine::FontMaterialPtr look = label->fontSharedMaterial();
+                label->setFont(group);
+                label->setFontSharedMaterial(look);
+                label->forceMeshUpdate();
+            }
+            w->step();
+            for (const Problem& p : checkLabels(w->app(), ""))
+                ADD_FAILURE() << code << " " << scene << " in " << group->name << ": " << p.where << ": " << p.what;
             for (const auto& e : w->log().entries())
                 if (e.text.find("No font has a glyph") != std::string::npos)
                     ADD_FAILURE() << code << " " << scene << ": " << e.text;
@@ -195,7 +219,7 @@ TEST_F(Translations, TheChecksCatchWhatTheyAreFor) {
         {"name": "Full", "size": [400, 60], "text": {"value": "MAX 10/10", "style": "counter"}},
         {"name": "Times", "size": [400, 60], "text": {"value": "x2.5", "style": "counter"}},
         {"name": "Name", "size": [400, 60], "text": {"value": "Ada", "style": "counter"}}]})"),
-                                 "probe.json: screen");
+                             "probe.json: screen");
     w->step();
     std::vector<std::string> flagged;
     for (const Problem& p : checkLabels(w->app(), "Ada")) flagged.push_back(p.where.substr(p.where.rfind('/') + 1));

@@ -40,6 +40,23 @@ TEST_F(SdlText, EachScriptFindsAFaceThatHasIt) {
     EXPECT_EQ(fonts.faceName(fonts.faceFor(latin, U'한')), "WenQuanYi Micro Hei");
 }
 
+TEST_F(SdlText, EachScriptGroupDrawsInItsOwnFace) {
+    FontLibrary& fonts = ui.fonts();
+    struct Case {
+        const char* font;
+        char32_t c;
+        const char* face;
+    } cases[] = {{"Latin", U'ğ', "DejaVu Sans"},          {"Russian", U'Ж', "DejaVu Sans"},
+                 {"Chinese", U'木', "WenQuanYi Micro Hei"}, {"Japanese", U'木', "IPA Gothic"},
+                 {"Japanese", U'カ', "IPA Gothic"},         {"Korean", U'한', "Nanum Gothic"},
+                 {"Korean", U'木', "Nanum Gothic"},         {"Japanese", U'Ж', "IPA Gothic"}};
+    for (const auto& c : cases) {
+        FontAsset* font = ui.font(c.font);
+        ASSERT_NE(font, nullptr) << c.font;
+        EXPECT_EQ(fonts.faceName(fonts.faceFor(font, c.c)), c.face) << c.font << " " << static_cast<unsigned>(c.c);
+    }
+}
+
 TEST_F(SdlText, TenLanguagesLayOutWithoutMissingGlyphs) {
     Object& canvas = w.app().createObject("Canvas");
     canvas.addComponent<Canvas>();

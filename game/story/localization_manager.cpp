@@ -1,0 +1,125 @@
+#include "game/story/localization_manager.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/locale/localization.h"
+
+namespace {
+bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+}  // namespace
+
+void LocalizationManager::onCreate() {
+    CacheAllTexts();
+    struct Row {
+        engine::Ref<engine::Button>& button;
+        Group& group;
+        LanguageType language;
+    };
+    const Row rows[] = {
+        {_turkishButton, latinTexts, LanguageType::Turkish},   {_englishButton, latinTexts, LanguageType::English},
+        {_spanishButton, latinTexts, LanguageType::Spanish},   {_frenchButton, latinTexts, LanguageType::French},
+        {_germanButton, latinTexts, LanguageType::German},     {_italianButton, latinTexts, LanguageType::Italian},
+        {_chiniseButton, chiniseTexts, LanguageType::Chinese}, {_japaneseButton, japaneseTexts, LanguageType::Japanese},
+        {_koreanButton, koreanTexts, LanguageType::Korean},    {_russianButton, russianTexts, LanguageType::Russian},
+    };
+    for (const Row& row : rows) {
+        engine::Button* button = row.button.get();
+        if (!button) continue;
+        Group* group = &row.group;
+        LanguageType language = row.language;
+        button->onClick.subscribe(*this, [this, group, language] { SetLanguage(*group, language); });
+    }
+}
+
+void LocalizationManager::onEnable() {
+    localeChanged_ = app().service<engine::Localization>().selectedLocaleChanged.subscribe(
+        [this](const engine::Locale& locale) { ApplyFontByLocale(&locale); });
+}
+
+void LocalizationManager::onDisable() { localeChanged_.unsubscribe(); }
+
+void LocalizationManager::start() { startRoutine(startRoutineBody()); }
+
+engine::Routine LocalizationManager::startRoutineBody() {
+    auto& loc = app().service<engine::Localization>();
+    co_await loc.waitForInitialization();
+    const engine::Locale* locale = loc.selectedLocale();
+    std::string offered;
+    for (const engine::Locale& l : loc.availableLocales()) offered += (offered.empty() ? "" : ", ") + l.code;
+    engine::logInfo("Languages offered: ", offered);
+    if (!locale) co_return;
+    const std::string code = locale->code;
+    const std::pair<std::string_view, Group*> scripts[] = {
+        {"zh", &chiniseTexts}, {"ru", &russianTexts}, {"ja", &japaneseTexts}, {"ko", &koreanTexts}};
+    for (const auto& [prefix, group] : scripts) {
+        if (!startsWith(code, prefix)) continue;
+        CloseAllLangToggle();
+        OpenSelectedLangToggle(*group, LanguageType::English);
+    }
+    if (!startsWith(code, "ko")) ApplyFontByLocale(locale);
+}
+
+void LocalizationManager::SetLanguage(const Group& group, LanguageType language) {
+    startRoutine(setLanguageBody(group, language));
+}
+
+engine::Routine LocalizationManager::setLanguageBody(Group group, LanguageType language) {
+    CloseAllLangToggle();
+    OpenSelectedLangToggle(group, language);
+    auto& loc = app().service<engine::Localization>();
+    for (const engine::Locale& offered : loc.availableLocales()) {
+        if (!IsLocaleMatch(offered, language)) continue;
+        const std::string code = offered.code;  // the list may change while this waits
+        loc.setSelectedLocale(code);
+        co_await loc.waitForInitialization();
+        ApplyFontByLocale(loc.findLocale(code));
+        co_return;
+    }
+}
+
+bool LocalizationManager::IsLocaleMatch(const engine::Locale& locale, LanguageType language) {
+    std::string_view prefix = languageCodePrefix(language);
+    return !prefix.empty() && startsWith(locale.code, prefix);
+}
+
+void LocalizationManager::ApplyFontByLocale(const engine::Locale* locale) {
+    if (!locale || startsWith(locale->code, "zh")) return;
+    const engine::FontMaterialPtr& source = latinFont ? latinFont->material : nullptr;
+    for (const engine::Ref<engine::Label>& ref : cachedTexts) {
+        engine::Label* label = ref.get();
+        if (!label) continue;
+        label->setFont(latinFont);
+        // Each label its own copy; the copy it held before goes with its last owner.
+        auto material =
+            source ? std::make_shared<engine::FontMaterial>(*source) : std::make_shared<engine::FontMaterial>();
+        label->setFontSharedMaterial(material);
+        for (engine::TextPart& part : label->subMeshParts()) {
+            part.font = latinFont;
+            part.material = material;
+        }
+        label->forceMeshUpdate();
+    }
+}
+
+void LocalizationManager::CloseAllLangToggle() {
+    for (Group* group : {&latinTexts, &chiniseTexts, &japaneseTexts, &koreanTexts, &russianTexts})
+        for (const engine::Ref<engine::Label>& label : *group)
+            if (label) label->object().setActive(false);
+}
+
+void LocalizationManager::OpenSelectedLangToggle(const Group& group, LanguageType /*language*/) {
+    for (const engine::Ref<engine::Label>& label : group)
+        if (label) label->object().setActive(true);
+}
+
+void LocalizationManager::CacheAllTexts() {
+    cachedTexts.clear();
+    for (const engine::Ref<engine::Object>& root : uiRoot) {
+        engine::Object* o = root.get();
+        if (!o) continue;
+        for (engine::Label* label : o->getComponentsInChildren<engine::Label>(true)) cachedTexts.emplace_back(label);
+    }
+}
