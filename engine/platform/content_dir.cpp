@@ -33,10 +33,14 @@ bool isContentEntry(const std::filesystem::path& entry, const std::filesystem::p
     if (contentDir.empty() || entry.empty()) return false;
     const std::string name = entry.filename().string();
     if (std::find(kTopLevel.begin(), kTopLevel.end(), name) == kTopLevel.end()) return false;
+    // Links resolved and a trailing separator dropped, so two spellings of one folder compare equal.
+    auto folder = [](const std::filesystem::path& p, std::error_code& ec) {
+        auto f = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+        return f.has_filename() ? f : f.parent_path();
+    };
     std::error_code a, b;
-    const auto parent = std::filesystem::weakly_canonical(std::filesystem::absolute(entry, a).parent_path(), a);
-    const auto content = std::filesystem::weakly_canonical(std::filesystem::absolute(contentDir, b), b);
-    return !a && !b && parent == content;
+    const bool same = folder(entry.parent_path(), a) == folder(contentDir, b);
+    return !a && !b && same;
 }
 
 }  // namespace engine

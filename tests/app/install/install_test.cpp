@@ -112,6 +112,7 @@ TEST(Install, TheInstalledGameStartsFromAnotherFolderWithItsOwnContent) {
     std::istringstream lines(log + out);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.rfind("[error]", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("[warning]", 0), std::string::npos) << line;
         EXPECT_EQ(lower(line).find("missing"), std::string::npos) << line;
     }
     EXPECT_TRUE(fs::is_regular_file(data / "settings.json"));
