@@ -40,6 +40,7 @@ struct Options {
     bool help = false;
     bool fullscreen = false;
     bool dev = false;
+    bool sizeGiven = false;
     int width = 1280, height = 720;
 };
 
@@ -52,8 +53,8 @@ void printHelp() {
                  "  --headless           run without a window\n"
                  "  --frames N           stop after N frames\n"
                  "  --screenshot FILE    write a PNG of the last frame (with --frames)\n"
-                 "  --size WxH           window size (default 1280x720)\n"
-                 "  --fullscreen         start full screen\n"
+                 "  --size WxH           window size (default: as last run, else 1280x720)\n"
+                 "  --fullscreen         start full screen (default: as last run)\n"
                  "  --dev                show the developer panel in the main menu\n";
 }
 
@@ -90,6 +91,7 @@ bool parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--size") {
             if (!value(v)) return false;
+            o.sizeGiven = true;
             constexpr int kMaxSide = 16384;
             int used = 0;
             long w = 0, h = 0;
@@ -223,6 +225,7 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     cfg.width = opt.width;
     cfg.height = opt.height;
     cfg.fullscreen = opt.fullscreen;
+    cfg.restoreScreenMode = !opt.sizeGiven && !opt.fullscreen;
     std::unique_ptr<engine::Backend> backend;
     if (opt.headless) backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::HeadlessBackend>());
     else backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::SdlBackend>());

@@ -7,10 +7,14 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/testing/world.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/selectable.h"
 #include "game/hub/animal_manager.h"
+#include "game/hub/hub_islands_manager.h"
 #include "game/hub/progress_bar_type.h"
+#include "game/hub/zq_camera_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/player_data/zq_tween_setup.h"
 #include "game/scenes/hub_scene.h"
@@ -20,12 +24,14 @@ namespace {
 struct FullFarm {
     engine::testing::World world;
 
-    FullFarm() {
+    explicit FullFarm(bool islandsOpen = false) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
         engine::TweenManager::of(world.app())
             .setCapacity(ZQ_TweenSetup::TWEEN_CAPACITY, ZQ_TweenSetup::SEQUENCE_CAPACITY);
         PlayerData::InitializeDefaults();
+        if (islandsOpen)
+            for (int i = 0; i < 5; ++i) PlayerData::Set(HubIslandsManager::LockStat(i), 1);
         for (int kind = 0; kind < 5; ++kind) {
             const auto type = static_cast<ProgressBarType>(kind);
             PlayerData::Set(GetAnimalCountStat(type), 10);  // every price list is ten long
@@ -69,5 +75,35 @@ void BM_HubFullFarmFrame(benchmark::State& state) {
     state.counters["products_in_flight"] = frames ? static_cast<double>(inFlight) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_HubFullFarmFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same full farm with every island open, the farm tab of the panel open, and the camera always
+// sliding: each slide's first frame steps the island (the panel's refresh and every counter text),
+// the others tween the camera.
+void BM_HubFullFarmSlidingWithThePanelOpen(benchmark::State& state) {
+    FullFarm farm(true);
+    engine::App& app = farm.world.app();
+    auto* camera = app.findObjectOfType<ZQ_CameraManager>();
+    engine::Object* panelTab = app.find("ChickenUpgrade");
+    if (!camera || !camera->leftButton || !camera->rightButton || !panelTab) {
+        state.SkipWithError("the hub has no island arrows or upgrade buttons");
+        return;
+    }
+    panelTab->getComponent<engine::Button>()->onClick.raise();
+    farm.world.run(1.f);
+    int direction = 1;
+    long slides = 0;
+    for (auto _ : state) {
+        if (!camera->isMoving()) {
+            const int island = static_cast<int>(PlayerData::Get(PlayerStat::IslandIndex));
+            if (island + direction < 0 || island + direction > 4) direction = -direction;
+            (direction > 0 ? camera->rightButton : camera->leftButton)->onClick.raise();
+            ++slides;
+        }
+        farm.world.step();
+    }
+    state.counters["slides"] = static_cast<double>(slides);
+    state.counters["animals"] = static_cast<double>(app.findObjectsOfType<AnimalManager>().size());
+}
+BENCHMARK(BM_HubFullFarmSlidingWithThePanelOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

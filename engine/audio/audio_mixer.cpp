@@ -76,6 +76,7 @@ void AudioMixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + static_cast<std::size_t>(frames) * kChannels, 0.f);
     std::lock_guard lk(mutex_);
+    if (paused_) return;
     const float master = decibelsToGain(masterDb_);
     const float music = decibelsToGain(musicDb_) * master;
     const float sfx = decibelsToGain(sfxDb_) * master;
@@ -91,7 +92,7 @@ void AudioMixer::mix(float* out, int frames) {
 void AudioMixer::advance(double seconds) {
     {
         std::lock_guard lk(mutex_);
-        if (deviceAttached_ || !(seconds > 0.0)) return;
+        if (deviceAttached_ || paused_ || !(seconds > 0.0)) return;
     }
     // The small margin keeps 0.01 s * 48000 = 479.99999... from losing a frame.
     pendingFrames_ += seconds * kSampleRate;
@@ -102,6 +103,16 @@ void AudioMixer::advance(double seconds) {
         mix(scratch_.data(), n);
         frames -= n;
     }
+}
+
+void AudioMixer::setPaused(bool paused) {
+    std::lock_guard lk(mutex_);
+    paused_ = paused;
+}
+
+bool AudioMixer::paused() const {
+    std::lock_guard lk(mutex_);
+    return paused_;
 }
 
 void AudioMixer::setDeviceAttached(bool attached) {

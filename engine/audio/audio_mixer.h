@@ -45,6 +45,11 @@ public:
     // attached, since the device's callback already moves time.
     void advance(double seconds);
 
+    // While the application is paused (minimised) every play head holds and the stream is
+    // silence; focus loss alone keeps playing. Resuming carries on from the same sample.
+    void setPaused(bool paused);
+    bool paused() const;
+
     void setDeviceAttached(bool attached);
     bool deviceAttached() const;
 
@@ -60,6 +65,7 @@ private:
     std::vector<AudioSourceState*> sources_;
     float masterDb_ = 0.f, musicDb_ = 0.f, sfxDb_ = 0.f;
     bool deviceAttached_ = false;
+    bool paused_ = false;
     double pendingFrames_ = 0.0;
     std::vector<float> scratch_;
 };

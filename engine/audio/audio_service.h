@@ -15,6 +15,7 @@ public:
     AudioClipPtr clip(const std::string& name) { return clips().get(name); }
 
     void afterRoutines(App& app) override;
+    void onApplicationPause(App&, bool paused) override { mixer_.setPaused(paused); }
 
 private:
     AudioMixer mixer_;

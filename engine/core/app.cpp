@@ -36,6 +36,24 @@ App::~App() {
     Log::get().flush();
 }
 
+namespace {
+// Calls f for every service in order. A service may create another while it runs (a first use
+// of App::service<T>), which grows the list under the loop: the loop walks a copy of it.
+template <class F>
+void forEachServiceOf(const std::vector<Service*>& order, F&& f) {
+    constexpr std::size_t kInline = 64;
+    if (order.size() <= kInline) {
+        Service* copy[kInline];
+        const std::size_t n = order.size();
+        std::copy(order.begin(), order.end(), copy);
+        for (std::size_t i = 0; i < n; ++i) f(copy[i]);
+    } else {
+        const std::vector<Service*> copy = order;
+        for (Service* s : copy) f(s);
+    }
+}
+}  // namespace
+
 void App::addService(std::type_index t, std::unique_ptr<Service> s) {
     Service* raw = s.get();
     auto it = services_.find(t);
@@ -97,7 +115,7 @@ void App::processSceneLoads() {
 void App::performLoad(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) return;
-    for (Service* s : serviceOrder_) s->onSceneUnloading(*this);
+    forEachServiceOf(serviceOrder_, [&](Service* s) { s->onSceneUnloading(*this); });
     // Every scene but the persistent one goes.
     for (std::size_t i = 1; i < scenes_.size(); ++i) destroyAllIn(*scenes_[i]);
     scenes_.resize(1);
@@ -306,7 +324,7 @@ void App::destroyNow(Object& o) {
         c->destroying_ = true;
         runComponentDestroy(*c);
     }
-    for (Service* s : serviceOrder_) s->onObjectDestroyed(o);
+    forEachServiceOf(serviceOrder_, [&](Service* s) { s->onObjectDestroyed(o); });
     o.invalidateHandle();
     if (Transform* p = o.transform().parent()) {
         p->markLayoutChanged();
@@ -410,7 +428,7 @@ void App::step(float dt, float realDt) {
     time_.unscaledTime += realDt;
 
     processSceneLoads();
-    for (Service* s : serviceOrder_) s->beforeUpdate(*this);
+    forEachServiceOf(serviceOrder_, [&](Service* s) { s->beforeUpdate(*this); });
 
     startPending();
     const std::size_t n = updaters_.size();
@@ -425,7 +443,7 @@ void App::step(float dt, float realDt) {
         }
     }
     routines_.tick();
-    for (Service* s : serviceOrder_) s->afterRoutines(*this);
+    forEachServiceOf(serviceOrder_, [&](Service* s) { s->afterRoutines(*this); });
     const std::size_t m = lateUpdaters_.size();
     for (std::size_t i = 0; i < m && i < lateUpdaters_.size(); ++i) {
         Component* c = lateUpdaters_[i];
@@ -436,7 +454,7 @@ void App::step(float dt, float realDt) {
             ++lateHoles_;
         }
     }
-    for (Service* s : serviceOrder_) s->afterLateUpdate(*this);
+    forEachServiceOf(serviceOrder_, [&](Service* s) { s->afterLateUpdate(*this); });
     flushDestroyed();
     input_.endFrame();
     inFrame_ = false;
@@ -475,6 +493,7 @@ void App::startPending() {
 }
 
 void App::notifyPause(bool paused) {
+    for (Service* s : serviceOrder_) s->onApplicationPause(*this, paused);
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
 }

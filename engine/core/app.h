@@ -33,6 +33,8 @@ public:
     virtual void afterLateUpdate(App&) {}  // layout before drawing
     virtual void onSceneUnloading(App&) {}
     virtual void onObjectDestroyed(Object&) {}
+    // Before the components hear of it.
+    virtual void onApplicationPause(App&, bool /*paused*/) {}
 };
 
 struct ScreenInfo {

@@ -59,8 +59,9 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
 }
 
 bool approximately(float a, float b) {
+    // The absolute floor is a few denormals, so values near zero compare by their relative size too.
     return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8.f);
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.f);
 }
 
 double roundHalfEven(double v) {

@@ -116,7 +116,8 @@ constexpr float inverseLerp(float a, float b, float v) { return a != b ? clamp01
 float moveTowards(float current, float target, float maxDelta);
 Vec2 moveTowards(Vec2 current, Vec2 target, float maxDelta);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
-// Relative tolerance as engines use it for float comparisons.
+// |a - b| below a millionth of the larger magnitude, with a floor of 8 times the smallest
+// positive float (about 1.1e-44): in effect relative down to the denormals.
 bool approximately(float a, float b);
 // Rounds to the nearest whole number, halves to the even one (banker's rounding).
 int roundToInt(float v);

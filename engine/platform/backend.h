@@ -13,6 +13,9 @@ struct BackendConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool hidden = false;  // offscreen runs
+    // Start with the mode the screen remembers from the last run (when it fits); off when the
+    // command line gave a size or full screen.
+    bool restoreScreenMode = true;
 };
 
 class Backend {

@@ -4,11 +4,14 @@
 // own, and until then (and in tests) a headless one with a fixed list answers.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/app.h"
 
 namespace engine {
+
+class SettingsStore;
 
 // Hertz as a ratio, since displays run at rates such as 60000/1001. A denominator of 0 reads as
 // an unknown rate of 0.
@@ -44,6 +47,8 @@ public:
     // True when window events keep App::screen() in step (a real window); otherwise the Screen
     // sets it to each resolution it applies.
     virtual bool tracksWindowSize() const { return false; }
+    // The desktop the window lives on: no window may start larger.
+    virtual Resolution desktop() { return current(); }
 };
 
 // Offers 1280x720, 1920x1080 and 2560x1440 at 60 Hz (or a list of the caller's) and remembers
@@ -57,6 +62,8 @@ public:
     Resolution current() override { return current_; }
     FullScreenMode mode() override { return mode_; }
     bool apply(const Resolution& resolution, FullScreenMode mode) override;
+    // The largest offered mode.
+    Resolution desktop() override;
 
 private:
     std::vector<Resolution> modes_;
@@ -67,6 +74,19 @@ private:
 // The offered list as the game reads it: exact repeats removed (platforms list a mode once per
 // pixel format), sorted by width, then height, then refresh rate, all ascending.
 std::vector<Resolution> tidyResolutions(std::vector<Resolution> modes);
+
+// The screen's own memory of the last mode setResolution applied, kept in the settings store
+// under keys of its own ("Screen.Width", "Screen.Height", "Screen.RateNumerator",
+// "Screen.RateDenominator", "Screen.FullScreen"), so the next launch opens the same way.
+struct ScreenMode {
+    Resolution resolution;
+    FullScreenMode mode = FullScreenMode::Windowed;
+};
+void rememberScreenMode(SettingsStore& store, const ScreenMode& mode);
+std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store);
+// The remembered mode a backend starts with: none when nothing is remembered; none, with a log
+// line, when a side is outside 320..16384 or larger than `desktop` (the default window then).
+std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution desktop);
 
 class Screen : public Service {
 public:
@@ -84,7 +104,8 @@ public:
     FullScreenMode fullScreenMode() { return display_->mode(); }
     bool fullScreen() { return fullScreenMode() == FullScreenMode::FullScreenWindow; }
     // Any size from 1 to 16384 pixels a side may be asked for; a windowed size need not be in
-    // the list. The rate matters only where the platform can honour it.
+    // the list. The rate matters only where the platform can honour it. What is applied is
+    // remembered in the App's settings store (see ScreenMode).
     bool setResolution(int width, int height, FullScreenMode mode, RefreshRate rate = {});
 
     void beforeUpdate(App& app) override;

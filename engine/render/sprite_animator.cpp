@@ -167,6 +167,44 @@ void SpriteAnimator::enter(int s, float normalizedTime) {
     state_ = s;
     time_ = std::max(0.f, normalizedTime) * stateLength(s);
     shownFrame_ = -1;
+    // Starting part-way through plays the frames from there on, not the ones before.
+    const AnimatorState& st = bound_->states[s];
+    const float fps = st.framesPerSecond > 0.f ? st.framesPerSecond : 12.f;
+    playedStep_ = static_cast<int>(std::min(1e9, std::floor(static_cast<double>(time_) * fps + 1e-4))) - 1;
+}
+
+void SpriteAnimator::setEventHandler(const std::string& event, std::function<void()> handler) {
+    for (auto& [n, h] : handlers_)
+        if (n == event) {
+            h = std::move(handler);
+            return;
+        }
+    handlers_.emplace_back(event, std::move(handler));
+}
+
+void SpriteAnimator::fireEvents(int fromStep, int toStep) {
+    const AnimatorState& st = bound_->states[state_];
+    const int n = static_cast<int>(std::max<std::size_t>(1, st.frames.size()));
+    // A step longer than a whole loop plays each frame once, not once per loop missed.
+    if (st.loop) fromStep = std::max(fromStep, toStep - n + 1);
+    else toStep = std::min(toStep, n - 1);
+    const int state = state_;
+    for (int step = fromStep; step <= toStep; ++step) {
+        const int frame = st.loop ? step % n : step;
+        for (const AnimatorEvent& e : st.events) {
+            if (e.frame != frame) continue;
+            auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == e.name; });
+            if (it != handlers_.end() && it->second) {
+                it->second();
+            } else if (std::find(warned_.begin(), warned_.end(), e.name) == warned_.end()) {
+                warned_.push_back(e.name);
+                logWarning("SpriteAnimator on '", object().name(), "': nothing handles the event '", e.name,
+                           "' of state '", st.name, "'");
+            }
+            // A handler that switched state or controller ends this state's events.
+            if (bound_ != controller || state_ != state) return;
+        }
+    }
 }
 
 bool SpriteAnimator::conditionsHold(const AnimatorTransition& t) const {
@@ -239,11 +277,19 @@ void SpriteAnimator::update(float dt) {
 
 void SpriteAnimator::showFrame() {
     const AnimatorState& st = bound_->states[state_];
+    float fps = st.framesPerSecond > 0.f ? st.framesPerSecond : 12.f;
+    const double raw = std::floor(static_cast<double>(time_) * fps + 1e-4);
+    const int step = raw > 1e9 ? 1000000000 : std::max(0, static_cast<int>(raw));
+    if (!st.events.empty() && step > playedStep_) {
+        const int from = playedStep_ + 1;
+        playedStep_ = step;
+        fireEvents(from, step);
+        if (!bound_ || state_ < 0 || &bound_->states[state_] != &st) return;
+    }
+    playedStep_ = std::max(playedStep_, step);
     if (st.frames.empty()) return;
     const int n = static_cast<int>(st.frames.size());
-    float fps = st.framesPerSecond > 0.f ? st.framesPerSecond : 12.f;
-    int f = static_cast<int>(std::floor(time_ * fps + 1e-4f));
-    f = st.loop ? ((f % n) + n) % n : std::clamp(f, 0, n - 1);
+    int f = st.loop ? step % n : std::clamp(step, 0, n - 1);
     if (f == shownFrame_) return;
     shownFrame_ = f;
     if (auto* sr = getComponent<SpriteRenderer>()) sr->sprite = st.frames[f];

@@ -3,6 +3,7 @@
 // states that show frames, and transitions chosen by conditions on the parameters; each
 // SpriteAnimator component runs one with its own parameter values, showing the current frame on
 // the SpriteRenderer of its object.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,22 @@ struct AnimatorCondition {
     float threshold = 0.f;
 };
 
+// A named call made when a state shows one of its frames: how an animation lands a sound or a
+// strike on the frame that draws it.
+struct AnimatorEvent {
+    int frame = 0;
+    std::string name;
+};
+
 struct AnimatorState {
     std::string name;
     // Frames shown in turn; one frame is a sprite swap, none leaves the sprite alone.
     std::vector<SpritePtr> frames;
     float framesPerSecond = 12.f;
     bool loop = true;
+    // Each fires every time its frame comes up (again at each loop); a frame skipped by a long
+    // step still fires, in frame order.
+    std::vector<AnimatorEvent> events{};
 };
 
 struct AnimatorTransition {
@@ -76,6 +87,10 @@ public:
 
     // Jumps to a state (normalised time 0..1 of its length); unknown names are logged.
     void play(const std::string& state, float normalizedTime = 0.f);
+
+    // What an animation event calls, by its name. An event nobody handles is logged once.
+    void setEventHandler(const std::string& event, std::function<void()> handler);
+
     const std::string& currentState() const;
     float normalizedTime() const;  // how far through the current state, 1 = once
 
@@ -96,6 +111,7 @@ private:
     bool conditionsHold(const AnimatorTransition& t) const;
     float stateLength(int state) const;
     void showFrame();
+    void fireEvents(int fromStep, int toStep);
 
     std::shared_ptr<const SpriteAnimatorController> bound_;
     mutable std::vector<Value> values_;  // parallel to the controller's parameters
@@ -103,6 +119,8 @@ private:
     int state_ = -1;
     float time_ = 0.f;  // seconds in the current state
     int shownFrame_ = -1;
+    int playedStep_ = -1;  // frame steps of the current state already played, not wrapped by loops
+    std::vector<std::pair<std::string, std::function<void()>>> handlers_;
 };
 
 }  // namespace engine

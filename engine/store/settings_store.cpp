@@ -87,27 +87,47 @@ void appendHex(std::string& out, std::string_view s) {
     }
 }
 
-// The JSON text of s, or nothing when s is not valid UTF-8 (the JSON library refuses those).
-bool appendQuoted(std::string& out, const std::string& s) {
-    try {
-        out += json(s).dump();
-        return true;
-    } catch (const json::exception&) {
-        return false;
-    }
-}
+// Appends JSON through the library's own serializer, straight into the save buffer: texts are
+// escaped as the library escapes them, doubles written in its shortest exact form (with a ".0"
+// on whole values, so readers that go by the number's form still see a float).
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out)
+        : out_(out), serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ') {}
 
-void appendKey(std::string& out, const std::string& key) {
-    if ((key.empty() || key[0] != '\0') && appendQuoted(out, key)) return;
+    // False, with nothing appended, when s is not valid UTF-8 (the library refuses those).
+    bool quoted(const std::string& s) {
+        // One text value reused across saves, so its room is not allocated for every value.
+        static thread_local json text = std::string();
+        text.get_ref<std::string&>().assign(s);
+        const std::size_t mark = out_.size();
+        try {
+            serializer_.dump(text, false, false, 0);
+            return true;
+        } catch (const json::exception&) {
+            out_.resize(mark);
+            return false;
+        }
+    }
+    void number(std::int64_t i) { serializer_.dump(json(i), false, false, 0); }
+    void number(double d) { serializer_.dump(json(d), false, false, 0); }
+
+private:
+    std::string& out_;
+    nlohmann::detail::serializer<json> serializer_;
+};
+
+void appendKey(JsonWriter& w, const std::string& key) {
+    if ((key.empty() || key[0] != '\0') && w.quoted(key)) return;
     std::string hex(1, '\0');
     appendHex(hex, key);
-    out += json(hex).dump();
+    w.quoted(hex);
 }
 
-void appendValue(std::string& out, const SettingsStore::Value& value) {
+void appendValue(JsonWriter& w, std::string& out, const SettingsStore::Value& value) {
     if (const auto* s = std::get_if<std::string>(&value)) {
         out += "{\"s\":";
-        if (!appendQuoted(out, *s)) {
+        if (!w.quoted(*s)) {
             out.resize(out.size() - 5);
             out += "{\"x\":\"";
             appendHex(out, *s);
@@ -118,12 +138,10 @@ void appendValue(std::string& out, const SettingsStore::Value& value) {
     }
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
         out += "{\"i\":";
-        out += json(*i).dump();
+        w.number(*i);
         out += '}';
         return;
     }
-    // The library writes a double in its shortest exact form and keeps a ".0" on whole values,
-    // so readers that go by the number's form still see a float.
     const double d = std::get<double>(value);
     out += "{\"f\":";
     if (std::isnan(d))
@@ -131,7 +149,7 @@ void appendValue(std::string& out, const SettingsStore::Value& value) {
     else if (std::isinf(d))
         out += d > 0 ? "\"inf\"" : "\"-inf\"";
     else
-        out += json(d).dump();
+        w.number(d);
     out += '}';
 }
 
@@ -529,14 +547,15 @@ bool SettingsStore::save() {
     }
     std::string& out = buffer_;
     out.clear();
+    JsonWriter w(out);
     out += '{';
     bool first = true;
     for (const auto& [key, value] : values_) {
         out += first ? "\n" : ",\n";
         first = false;
-        appendKey(out, key);
+        appendKey(w, key);
         out += ':';
-        appendValue(out, value);
+        appendValue(w, out, value);
     }
     out += "\n}\n";
     const std::string_view bytes = out;

@@ -9,6 +9,8 @@
 #include "engine/tween/tweens.h"
 #include "game/flow/loading_screen_link.h"
 #include "game/gathering/number_text.h"
+#include "game/gathering/zq_auto_mouse_hit_controller.h"
+#include "game/gathering/zq_beam.h"
 #include "game/gathering/zq_log_fly_controller.h"
 #include "game/gathering/zq_mouse_hit_area_controller.h"
 #include "game/gathering/zq_tree_chop_controller.h"
@@ -136,8 +138,16 @@ void GatheringSceneUI::OnCountdownFinished() {
     isCountdownRunning = false;
 }
 
+void GatheringSceneUI::DisableAutoMouse() {
+    const auto mice = app().findObjectsOfType<ZQ_AutoMouseHitController>();
+    for (ZQ_AutoMouseHitController* mouse : mice) mouse->object().setActive(false);
+    engine::logInfo("[END] AutoMouse disabled. Count: ", mice.size());
+}
+
 bool GatheringSceneUI::SomethingStillArriving() {
     if (!app().findObjectsOfType<ZQ_LogFlyController>().empty()) return true;
+    // A beam made before the stop still strikes, and what it fells is paid.
+    if (ZQ_Beam::pendingStrikes() > 0) return true;
     // A swing under way when the run stopped may still fell a tree and throw logs.
     if (ZQ_TreeChopController::swingsInFlight() > 0) return true;
     std::unordered_set<std::string> ids;

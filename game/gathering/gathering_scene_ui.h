@@ -51,8 +51,8 @@ public:
     void SkipCountdown();
     void AddTreeResource(const std::string& treeId, int amount);
     void SaveTotalEarning();
-    // The auto mice join the runs later; until they exist there is none to hide.
-    void DisableAutoMouse() {}
+    // Hides every auto mouse that is shown; the stop step runs it.
+    void DisableAutoMouse();
 
     // End panel
     void SetMultiplierTexts();

@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/physics/physics_2d.h"
+#include "game/gathering/drop_controllers.h"
 #include "game/gathering/hit_source.h"
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/player_data.h"
@@ -65,11 +66,23 @@ void ZQ_MouseHitAreaController::HitTrees() {
     const Vec3 p = transform().position();
     bool hitSomething = false;
     for (engine::Collider2D* collider : physics.overlapCircleAll(p.xy(), radius_, treeLayer)) {
-        if (auto* tree = collider->object().getComponentInParent<ZQ_TreeChopController>()) {
+        engine::Object& hit = collider->object();
+        if (auto* tree = hit.getComponentInParent<ZQ_TreeChopController>()) {
             tree->HitTree(0.f, HitSource::Player);
             hitSomething = true;
         }
-        // The clover and rainbow drops are struck here too once they exist.
+        if (auto* rainbow = hit.getComponentInParent<ZQ_RainbowDropController>()) {
+            // A drop already caught is still rising and fading: it gives nothing more.
+            if (!rainbow->isHit) {
+                rainbow->HitDrop();
+                StartRainbowEffect();
+            }
+            hitSomething = true;
+        }
+        if (auto* clover = hit.getComponentInParent<CloverDropController>()) {
+            clover->HitDrop();
+            hitSomething = true;
+        }
     }
     if (hitSomething) TriggerHitPulse();
 }

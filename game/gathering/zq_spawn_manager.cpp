@@ -6,6 +6,8 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/gathering/gathering_scene_ui.h"
+#include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/player_data.h"
 
@@ -31,7 +33,49 @@ void ZQ_SpawnManager::onCreate() {
 void ZQ_SpawnManager::start() {
     FillPools();
     PlaceOwnedTrees();
-    // The auto mice and the beam spawner start here once they exist.
+    SpawnAutoMice();
+    startRoutine(BeamCountChecker());
+}
+
+void ZQ_SpawnManager::SpawnAutoMice() {
+    int n = engine::math::saturateToInt(std::floor(PlayerData::GetFloat(PlayerStat::AutoMouseCount)));
+    if (n <= 0 || !autoMousePrefab) return;
+    if (n > kMaxPoolCopies) {
+        engine::logWarning("ZQ_SpawnManager: AutoMouseCount is ", n, "; ", kMaxPoolCopies, " mice are made");
+        n = kMaxPoolCopies;
+    }
+    for (int i = 0; i < n; ++i) {
+        engine::Object& mouse = app().instantiate(autoMousePrefab, GetRandomPosition());
+        if (auto* c = mouse.getComponent<ZQ_AutoMouseHitController>()) c->SetRoamBounds(autoMouseRoamBounds);
+        activeAutoMice_.push_back(mouse.ref());
+    }
+}
+
+engine::Routine ZQ_SpawnManager::BeamCountChecker() {
+    while (true) {
+        GatheringSceneUI* run = GatheringSceneUI::Instance.get();
+        if (run && run->isCountdownRunning && GatheringSceneUI::timeLeft > 2.f) TrySpawnBeams();
+        co_await engine::wait(1.f);
+    }
+}
+
+void ZQ_SpawnManager::TrySpawnBeams() {
+    if (!beamPrefab) return;
+    const int count = engine::math::saturateToInt(std::floor(PlayerData::GetFloat(PlayerStat::BeamCount)));
+    if (count > 0) startRoutine(SpawnBeamsSequentially(count));
+}
+
+engine::Routine ZQ_SpawnManager::SpawnBeamsSequentially(int count) {
+    double chance = PlayerData::Get(PlayerStat::BeamChance) + PlayerData::Get(PlayerStat::TotalChance);
+    if (PlayerData::Get(PlayerStat::CloverEnable) != 0.0) chance += PlayerData::Get(PlayerStat::CloverBonusChance);
+    auto& rng = engine::Random::shared();
+    for (int i = 0; i < count; ++i) {
+        // Once the run has stopped, the wood of a new beam's trees could never be paid.
+        const GatheringSceneUI* run = GatheringSceneUI::Instance.get();
+        if (run && run->endSequenceStarted() && !run->isCountdownRunning) co_return;
+        if (chance >= rng.range(0.f, 100.f)) app().instantiate(beamPrefab, GetRandomPosition());
+        co_await engine::wait(rng.range(0.1f, 0.3f));
+    }
 }
 
 int ZQ_SpawnManager::ownedCount(const TreePrefabData& data) {

@@ -40,6 +40,11 @@ public:
     float softMinDistance = 1.8f;
     // Grid Optimization
     float gridCellSize = 2.f;
+    // Auto Mouse
+    engine::Prefab autoMousePrefab;
+    engine::Vec2 autoMouseRoamBounds{8.f, 4.f};  // handed to every mouse made
+    // Beam Spawn
+    engine::Prefab beamPrefab;
 
     static inline engine::Ref<ZQ_SpawnManager> Instance;
     // Copies of one type made at most: every copy is made up front, so an absurd owned count
@@ -62,6 +67,12 @@ public:
     int pooledCount(const TreePrefabData& data) const;
     // The index of a type in treeTypes, or -1 when it is not one of this manager's.
     int indexOf(const TreePrefabData& data) const;
+
+    // The mice this world made, hidden until the run shows them.
+    const std::vector<engine::Ref<engine::Object>>& activeAutoMice() const { return activeAutoMice_; }
+    void SpawnAutoMice();
+    // One volley of BeamCount rolls, if a template is set and the count is at least 1.
+    void TrySpawnBeams();
 
 protected:
     void onCreate() override;
@@ -92,9 +103,12 @@ private:
     template <class F>
     void forEachNeighbour(engine::Vec3 p, F&& fn) const;
     engine::Routine RespawnRandom(int typeIndex);
+    engine::Routine BeamCountChecker();
+    engine::Routine SpawnBeamsSequentially(int count);
 
     std::unordered_map<std::uint64_t, std::vector<GridEntry>> spatialGrid_;
     std::unordered_map<std::uint64_t, Placement> placements_;     // by the tree's handle
     std::vector<std::deque<engine::Ref<engine::Object>>> pools_;  // parallel to treeTypes
     std::vector<bool> poolFilled_;
+    std::vector<engine::Ref<engine::Object>> activeAutoMice_;
 };

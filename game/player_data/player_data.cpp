@@ -335,7 +335,7 @@ void PlayerData::SetSkillLevel(std::string_view skillId, int level) {
     saveSkills();
 }
 
-void PlayerData::SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills) {
+void PlayerData::SetMany(std::span<const StatChange> stats, std::span<const SkillChange> skills) {
     for (const SkillChange& c : skills) {
         if (!validSkillId(c.id, c.level)) return;  // nothing of a purchase is stored unless all of it can be
     }

@@ -4,6 +4,7 @@
 // store at once, so a killed application loses nothing; statistic changes are announced after
 // the save through OnStatChanged. Main thread only.
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "engine/core/event.h"
@@ -50,7 +51,11 @@ public:
         std::string_view id;
         int level;
     };
-    static void SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills = {});
+    static void SetMany(std::span<const StatChange> stats, std::span<const SkillChange> skills = {});
+    static void SetMany(std::initializer_list<StatChange> stats, std::initializer_list<SkillChange> skills = {}) {
+        SetMany(std::span<const StatChange>(stats.begin(), stats.size()),
+                std::span<const SkillChange>(skills.begin(), skills.size()));
+    }
 
     // Deletes every key of the settings store (other features' keys too), saves it and drops
     // both tables, so every statistic reads 0 until InitializeDefaults runs again. Handlers stay.

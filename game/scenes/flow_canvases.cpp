@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "game/flow/loading_screen_controller.h"
 #include "game/flow/scene_transition.h"
+#include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/scenes/content.h"
 #include "game/scenes/gathering_levels.h"
@@ -53,6 +54,8 @@ void buildLoadingScreen(engine::App& app, const Reader& r) {
     ls.refreshSkillTree = [] {
         if (SkillTreeManager* tree = SkillTreeManager::Instance.get()) tree->RefreshAll();
     };
+    // A run the loading screen starts shows its auto mice once the start text is in.
+    ls.showAutoMice = [&app] { ZQ_AutoMouseHitController::ShowAutoMice(app); };
     if (ui) {
         if (auto* panel = screens::find<engine::RectTransform>(ui, "LoadingImage")) ls.loadingImage = panel;
         ls.loadingImageGraphic = screens::find<engine::Image>(ui, "LoadingImage");

@@ -9,6 +9,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/demo_scene.h"
 #include "game/scenes/render_demo_scene.h"
+#include "game/scenes/settings_screens.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void createStartupObjects(engine::App& app) {
     o.addComponent<ZQ_TweenSetup>();
     o.addComponent<ZQ_GameManager>();
     createFlowObjects(app);
+    createSettingsObjects(app);
 }
 
 std::string startSceneName() { return "MainMenu"; }

@@ -27,6 +27,7 @@
 #include "game/player_data/zq_tween_setup.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_build.h"
+#include "game/scenes/gathering_extras.h"
 
 namespace game {
 
@@ -164,10 +165,11 @@ engine::Prefab treeTemplate(std::shared_ptr<const TreeKind> k) {
             }};
 }
 
-void buildField(engine::Scene& scene, const Reader& s) {
+void buildField(engine::Scene& scene, const Reader& s, Vec2 view) {
     engine::App& app = scene.app();
     auto& sprites = app.service<engine::SpriteCache>();
     engine::Object& bg = scene.createObject("Background");
+    bg.transform().setPosition({view.x, view.y, 0.f});  // the backdrop fills the view
     spriteObject(bg, sprites.get(s.text("background", "")), "Background", 0);
     int i = 0;
     for (const Reader& d : s.array("decor")) {
@@ -289,13 +291,16 @@ void buildGatheringLevel(engine::Scene& scene, const GatheringLevel& level) {
 
     engine::Object& cam = scene.createObject("Main Camera");
     cam.setTag("MainCamera");
-    cam.transform().setPosition({0.f, 0.f, -10.f});
+    // The field is centred on the world origin, where the auto mice roam; the view looks at it
+    // from a little above, so the sky strip shows over the trees.
+    const Vec2 view = s.child("camera").vec2("position", {0.f, 0.f});
+    cam.transform().setPosition({view.x, view.y, -10.f});
     auto& camera = cam.addComponent<engine::Camera>();
     content::apply(s.child("camera"), camera, {{"orthographicSize", &engine::Camera::orthographicSize},
                                                {"background", &engine::Camera::backgroundColor}});
 
-    buildField(scene, s);
-    buildTreeWorld(scene, level, s, layer);
+    buildField(scene, s, view);
+    gb::buildExtras(scene, s, buildTreeWorld(scene, level, s, layer), mask, layer);
     engine::Object& circle = buildHitCircle(scene, s.child("hitCircle"), mask);
 
     engine::Object& hudObj = scene.createObject("ResourceHUD");

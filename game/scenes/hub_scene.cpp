@@ -12,7 +12,8 @@
 //                  "animal" and "hold" (keys are the components' field names)
 // Texts are keys of the "hub" group of strings.json. The levels the play button starts are the
 // level table's (content/data/levels.json). Panels of later features are built by their own
-// files from the HubParts (hub_parts.h), each with one call in buildHubScene.
+// files from the HubParts (hub_parts.h), each with one call in buildHubScene: the islands' travel,
+// locks and upgrade tabs by hub_islands.cpp.
 #include "game/scenes/hub_scene.h"
 
 #include <algorithm>
@@ -48,10 +49,12 @@
 #include "game/scenes/content.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_levels.h"
+#include "game/scenes/hub_islands.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/hub_skill_tree.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
+#include "game/scenes/settings_screens.h"
 
 namespace game {
 
@@ -163,7 +166,7 @@ engine::Prefab animalTemplate(engine::App& app, const Reader& root, const Kind& 
 
 // The world: camera, sky, clouds and the five islands with their walkable areas. Returns the
 // spawn points of the islands.
-std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& root, int inView) {
+std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& root) {
     engine::App& app = scene.app();
     auto& sprites = app.service<engine::SpriteCache>();
     const Reader cam = root.child("camera");
@@ -172,7 +175,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
 
     Object& camera = scene.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.transform().setPosition({spacing * static_cast<float>(inView), 0.f, -10.f});
+    camera.transform().setPosition({0.f, 0.f, -10.f});  // the camera manager puts it on the island in view
     auto& c = camera.addComponent<engine::Camera>();
     content::apply(cam, c, {{"orthographicSize", &engine::Camera::orthographicSize},
                             {"background", &engine::Camera::backgroundColor}});
@@ -240,10 +243,9 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
 
 // A kind's bar, its buttons along the bottom and its hold button, wired into the farm.
 void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::array<Object*, kIslands>& spawns,
-               int inView, OfflineProductionManager& offline) {
+               OfflineProductionManager& offline) {
     engine::App& app = parts.scene.app();
     ZQ_ProgressManager& farm = parts.farm;
-    HubSceneUI& hub = parts.hub;
     ZQ_ProgressManager::ProgressBarData bar;
     bar.barType = k.type;
     bar.requiredIslandIndex = k.island;
@@ -307,11 +309,6 @@ void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::ar
             hold.popupSpawnPoint = holdNode->getComponent<engine::RectTransform>();
             hold.fillImage = screens::find<engine::Image>(holdNode, "Ring");
         }
-        if (auto* upgrade = screens::find<engine::Button>(set, "Upgrade")) {
-            upgrade->onClick.subscribe(hub, [&hub] { hub.TogglePanel(); });
-            bar.UpgaradeButton = &upgrade->object();
-        }
-        set->setActive(k.island == inView);
     }
     offline.bars.push_back({k.name(), GetAnimalCountStat(k.type), bar.durationStat, k.product, productCount});
     farm.progressBars.push_back(std::move(bar));
@@ -382,9 +379,7 @@ void buildHubScene(engine::Scene& scene) {
     for (const GatheringLevel& level : readGatheringLevels().levels)
         hub.treeLevels.push_back({level.unlockStat, level.name});
 
-    // The island in view; the island navigation takes this over once the player can travel.
-    const int inView = std::clamp(IslandInView(), 0, kIslands - 1);
-    const std::array<Object*, kIslands> spawns = buildWorld(scene, root, inView);
+    const std::array<Object*, kIslands> spawns = buildWorld(scene, root);
 
     Object& canvas = screens::makeCanvas(scene, "Canvas");
     Object* screen = screens::build(canvas, root.child("screen"));
@@ -399,7 +394,7 @@ void buildHubScene(engine::Scene& scene) {
     auto& offline = farmObject.addComponent<OfflineProductionManager>();
 
     HubParts parts{scene, canvas, screen, hub, farm};
-    for (const Kind& k : kinds) buildKind(parts, root, k, spawns, inView, offline);
+    for (const Kind& k : kinds) buildKind(parts, root, k, spawns, offline);
 
     if (auto* play = screens::find<engine::Button>(screen, "Play")) {
         play->onClick.subscribe(hub, [&hub] { hub.LoadUnlockedTreeLevel(); });
@@ -410,8 +405,10 @@ void buildHubScene(engine::Scene& scene) {
     }
 
     buildPanel(parts, root, kinds);
+    buildHubIslands(parts, root);
     buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
+    buildHubMusic(scene);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }

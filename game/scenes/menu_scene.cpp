@@ -27,6 +27,7 @@
 #include "game/player_data/reset_tools.h"
 #include "game/scenes/content.h"
 #include "game/scenes/screen_builder.h"
+#include "game/scenes/settings_screens.h"
 
 namespace game {
 
@@ -145,6 +146,7 @@ void buildMenu(engine::Scene& scene) {
     }
     if (g_developerMode) buildDeveloperPanel(canvas, root, menu, popup);
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));
+    buildMenuSettings(scene, canvas, menuUi);
 }
 
 }  // namespace
@@ -171,6 +173,7 @@ void buildHubEscapePanel(engine::Scene& scene) {
         menu.escPanel = esc;
         onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
         onClick(esc, "Panel/MainMenu", menu, [&app, &menu] { wipeTo(app, menu, "MainMenu"); });
+        wireSettingsButton(esc, "Panel/Settings");
         onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
     }
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));

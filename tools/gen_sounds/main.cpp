@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int written = 0;
-    for (auto make : {makeEffects, makeAnimals, makeMusic}) {
+    for (auto make : {makeEffects, makeAnimals, makeMusic, makeBeams}) {
         for (const NamedSound& s : make()) {
             std::string error;
             if (!synth::writeWav((out / s.file).string(), s.sound, error)) {

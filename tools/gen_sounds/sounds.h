@@ -13,3 +13,4 @@ struct NamedSound {
 std::vector<NamedSound> makeEffects();
 std::vector<NamedSound> makeAnimals();
 std::vector<NamedSound> makeMusic();
+std::vector<NamedSound> makeBeams();

@@ -4,12 +4,20 @@
 
 #include "engine/backend/headless/world_pointer.h"
 #include "engine/core/app.h"
+#include "engine/platform/screen.h"
 
 namespace engine {
 
 bool HeadlessBackend::init(App& app, const BackendConfig& config) {
     app.screen().width = config.width;
     app.screen().height = config.height;
+    if (config.restoreScreenMode) {
+        Display& display = app.service<Screen>().display();
+        if (auto m = startScreenMode(app.store(), display.desktop()); m && display.apply(m->resolution, m->mode)) {
+            app.screen().width = m->resolution.width;
+            app.screen().height = m->resolution.height;
+        }
+    }
     app.setBackend(this);
     installWorldPointer(app);
     return true;

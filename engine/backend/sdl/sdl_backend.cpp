@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <optional>
 
 #include "engine/audio/audio_service.h"
 #include "engine/backend/headless/world_pointer.h"
@@ -26,11 +27,16 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) logWarning("SDL_image has no PNG support: ", IMG_GetError());
     imageStarted_ = true;
 
+    std::optional<ScreenMode> remembered;
+    if (config.restoreScreenMode) remembered = startScreenMode(app.store(), SdlDisplay().desktop());
+    const int width = remembered ? remembered->resolution.width : config.width;
+    const int height = remembered ? remembered->resolution.height : config.height;
+    const bool full = remembered ? remembered->mode == FullScreenMode::FullScreenWindow : config.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         logError("SDL: the window could not be made: ", SDL_GetError());
         shutdown();
@@ -62,6 +68,8 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     auto display = std::make_unique<SdlDisplay>(window_);
     display_ = display.get();
     app.service<Screen>().setDisplay(std::move(display));
+    // A full-screen window covers the desktop; the display keeps the size the player chose.
+    if (remembered && full) display_->apply(remembered->resolution, FullScreenMode::FullScreenWindow);
     audio_.open(app.service<AudioService>().mixer());  // logs and runs silent without a device
     installTextEngine(app);
     installWorldPointer(app);

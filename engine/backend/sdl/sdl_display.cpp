@@ -22,6 +22,12 @@ RefreshRate SdlDisplay::desktopRate() const {
     return {static_cast<std::uint32_t>(std::max(m.refresh_rate, 0)), 1};
 }
 
+Resolution SdlDisplay::desktop() {
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(displayIndex(), &m) != 0) return {};
+    return {m.w, m.h, {static_cast<std::uint32_t>(std::max(m.refresh_rate, 0)), 1}};
+}
+
 std::vector<Resolution> SdlDisplay::modes() {
     std::vector<Resolution> out;
     int index = displayIndex();

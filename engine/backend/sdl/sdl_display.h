@@ -18,6 +18,7 @@ public:
     FullScreenMode mode() override;
     bool apply(const Resolution& resolution, FullScreenMode mode) override;
     bool tracksWindowSize() const override { return window_ != nullptr; }
+    Resolution desktop() override;
 
 private:
     int displayIndex() const;

@@ -5,8 +5,10 @@
 
 #include "audio_test_clips.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source_state.h"
 #include "engine/core/log.h"
+#include "engine/testing/world.h"
 
 using namespace engine;
 using namespace audio_test;
@@ -138,4 +140,47 @@ TEST(AudioMixer, SourcesOutlivingTheMixerFallSilent) {
     EXPECT_EQ(s.mixer(), nullptr);
     s.setVolume(0.3f);  // settings still work on a detached source
     EXPECT_FLOAT_EQ(s.volume(), 0.3f);
+}
+
+// Minimised: every play head holds and the stream is silence, with a device or without one.
+TEST(AudioMixer, WhilePausedPlayHeadsHoldAndTheStreamIsSilent) {
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "a device pulls" : "frame time moves it");
+        AudioMixer mixer;
+        mixer.setDeviceAttached(device);
+        AudioSourceState source(&mixer);
+        source.setClip(rampClip(kRate));
+        source.play();
+        // A device pulls the stream with mix(); without one the frame time moves it.
+        auto move = [&](int frames) {
+            if (device) render(mixer, frames);
+            else mixer.advance(static_cast<double>(frames) / kRate);
+        };
+        move(4800);
+        const float before = source.playbackTime();
+        EXPECT_NEAR(before, 0.1f, 1e-4f);
+        mixer.setPaused(true);
+        EXPECT_TRUE(mixer.paused());
+        move(4800);
+        EXPECT_EQ(countNonZero(render(mixer, 4800)), 0) << "silence while paused";
+        EXPECT_FLOAT_EQ(source.playbackTime(), before) << "the play head holds";
+        EXPECT_TRUE(source.isPlaying()) << "the source still counts as playing";
+        mixer.setPaused(false);
+        move(4800);
+        EXPECT_NEAR(source.playbackTime(), 0.2f, 1e-4f) << "carries on from the same sample";
+    }
+}
+
+// The App tells the mixer of a pause before any component hears of it; focus loss alone keeps
+// the music going.
+TEST(AudioMixer, TheApplicationsPauseReachesTheMixerAndFocusLossDoesNot) {
+    engine::testing::World world;
+    AudioMixer& mixer = world.app().service<AudioService>().mixer();
+    world.app().notifyFocus(false);
+    EXPECT_FALSE(mixer.paused());
+    world.app().notifyPause(true);
+    EXPECT_TRUE(mixer.paused());
+    world.app().notifyPause(false);
+    world.app().notifyFocus(true);
+    EXPECT_FALSE(mixer.paused());
 }

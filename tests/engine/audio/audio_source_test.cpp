@@ -70,7 +70,7 @@ TEST(AudioSource, GeneratedGameSoundsLoad) {
         EXPECT_GT(clip->length(), 0.01f) << name;
         EXPECT_LT(clip->length(), 3.f) << name;
     }
-    for (const char* name : {"music_menu", "music_hub", "music_gathering"}) {
+    for (const char* name : {"music_menu", "music_hub", "music_gathering", "music_meadow", "music_brook"}) {
         const auto clip = audio.clip(name);
         EXPECT_GE(clip->length(), 16.f) << name;
         EXPECT_LE(clip->length(), 30.f) << name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/core/app.h"
@@ -61,6 +62,30 @@ TEST(MathTest, RoundHalfToEvenAndSaturation) {
     Color c = Color::fromHSV(1.f / 3.f, 1.f, 1.f);
     EXPECT_NEAR(c.g, 1.f, 1e-5);
     EXPECT_NEAR(c.r, 0.f, 1e-5);
+}
+
+TEST(MathTest, ApproximatelyIsRelativeDownToTheDenormalFloor) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        float a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {1.f, 1.f + 5e-7f, true},        // within a millionth
+        {1.f, 1.f + 2e-6f, false},       // beyond it
+        {1e-7f, 1.05e-7f, false},        // both under the old 9.5e-7 floor, 5 % apart
+        {1e-7f, 1e-7f, true},
+        {0.f, 7.f * tiny, true},         // under 8 denormals
+        {0.f, 8.f * tiny, false},        // at the floor: not below it
+        {5.f * tiny, 12.f * tiny, true}, // 7 apart
+        {0.f, 1e-43f, false},
+        {-20.f, -20.f, true},
+        {20.f, 20.0001f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(math::approximately(c.a, c.b), c.same) << c.a << " vs " << c.b;
+        EXPECT_EQ(math::approximately(c.b, c.a), c.same) << "symmetric: " << c.b << " vs " << c.a;
+    }
 }
 
 TEST(RandomTest, RangesAndReseeding) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/screen.h"
+#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -159,4 +160,63 @@ TEST(ScreenTest, AWindowThatReportsItsOwnSizeKeepsTheAppScreen) {
     ASSERT_TRUE(world.app().service<Screen>().setResolution(800, 600, FullScreenMode::Windowed, hz(60)));
     world.step();
     EXPECT_EQ(world.app().screen().width, 1234);  // the window's resize event sets it, not the Screen
+}
+
+// What setResolution applies is remembered under the screen's own keys, never the game's.
+TEST(ScreenMemory, AnAppliedModeIsRememberedUnderTheScreensOwnKeys) {
+    engine::testing::World world;
+    SettingsStore& store = world.store();
+    install(world.app(), {{1280, 720, hz(60)}}, {1280, 720, hz(60)});
+    Screen& screen = world.app().service<Screen>();
+    EXPECT_FALSE(rememberedScreenMode(store).has_value());
+    ASSERT_TRUE(screen.setResolution(1600, 900, FullScreenMode::FullScreenWindow, hz(60000, 1001)));
+    auto m = rememberedScreenMode(store);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->resolution, (Resolution{1600, 900, hz(60000, 1001)}));
+    EXPECT_EQ(m->mode, FullScreenMode::FullScreenWindow);
+    EXPECT_FALSE(store.hasKey("ResolutionIndex"));
+    EXPECT_FALSE(store.hasKey("Fullscreen"));
+    EXPECT_FALSE(screen.setResolution(0, 900, FullScreenMode::Windowed));
+    EXPECT_EQ(rememberedScreenMode(store)->resolution.width, 1600) << "a refused size is not remembered";
+}
+
+// A backend starts with the remembered mode only when it fits: 320..16384 a side and within
+// the desktop; otherwise the default window, with one log line.
+TEST(ScreenMemory, OnlyARememberedModeThatFitsStartsTheWindow) {
+    struct Case {
+        int width, height;
+        bool starts;
+    };
+    const Case cases[] = {{1280, 720, true},  {2560, 1440, true},  {320, 320, true},   {319, 600, false},
+                          {1280, 200, false}, {2561, 1440, false}, {2560, 1441, false}, {20000, 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        engine::testing::World world;
+        rememberScreenMode(world.store(), {{c.width, c.height, hz(60)}, FullScreenMode::Windowed});
+        auto m = startScreenMode(&world.store(), {2560, 1440, hz(60)});
+        EXPECT_EQ(m.has_value(), c.starts);
+        EXPECT_EQ(world.log().count(LogLevel::Warning), c.starts ? 0 : 1);
+    }
+    engine::testing::World world;
+    EXPECT_FALSE(startScreenMode(&world.store(), {2560, 1440, hz(60)}).has_value()) << "nothing remembered";
+    EXPECT_FALSE(startScreenMode(nullptr, {2560, 1440, hz(60)}).has_value());
+    EXPECT_EQ(world.log().count(LogLevel::Warning), 0);
+}
+
+// The headless backend opens as the last run left the screen, unless the command line said.
+TEST(ScreenMemory, TheHeadlessBackendStartsWithTheRememberedMode) {
+    for (bool restore : {true, false}) {
+        engine::testing::World world;
+        rememberScreenMode(world.store(), {{1280, 720, hz(60)}, FullScreenMode::FullScreenWindow});
+        BackendConfig cfg;
+        cfg.width = 1920;
+        cfg.height = 1080;
+        cfg.restoreScreenMode = restore;
+        HeadlessBackend backend;
+        backend.init(world.app(), cfg);
+        Screen& screen = world.app().service<Screen>();
+        EXPECT_EQ(world.app().screen().width, restore ? 1280 : 1920);
+        EXPECT_EQ(screen.currentResolution().width, restore ? 1280 : 1920);
+        EXPECT_EQ(screen.fullScreen(), restore);
+    }
 }

@@ -147,3 +147,63 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frame events: (state frames, loop, events, step lengths) -> the frames whose events fired.
+struct EventCase {
+    const char* what;
+    bool loop;
+    std::vector<float> steps;  // seconds per step, at 10 frames a second
+    std::vector<int> fired;    // frame numbers, in firing order
+};
+
+class AnimatorEvents : public AnimatorTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(AnimatorEvents, FireWhenTheirFrameIsShown) {
+    const EventCase& c = GetParam();
+    auto ctl = std::make_shared<SpriteAnimatorController>();
+    ctl->addState({"Strike", {frames[0], frames[1], frames[2], frames[3]}, 10.f, c.loop,
+                   {{0, "Start"}, {2, "Hit"}, {3, "End"}}});
+    animator->controller = ctl;
+    std::vector<int> fired;
+    animator->setEventHandler("Start", [&] { fired.push_back(0); });
+    animator->setEventHandler("Hit", [&] { fired.push_back(2); });
+    animator->setEventHandler("End", [&] { fired.push_back(3); });
+    world.app().time().maximumDeltaTime = 10.f;  // the long steps are the point
+    for (float s : c.steps) world.app().step(s, s);
+    EXPECT_EQ(fired, c.fired) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, AnimatorEvents,
+    ::testing::Values(EventCase{"the first frame fires when first shown", false, {0.01f}, {0}},
+                      EventCase{"each frame once as it comes up", false, {0.01f, 0.1f, 0.1f, 0.1f, 0.1f}, {0, 2, 3}},
+                      EventCase{"a step over frames fires them in order", false, {0.35f}, {0, 2, 3}},
+                      EventCase{"a held last frame fires no more", false, {0.35f, 0.5f, 0.5f}, {0, 2, 3}},
+                      EventCase{"a loop fires again", true, {0.35f, 0.1f, 0.2f}, {0, 2, 3, 0, 2}},
+                      EventCase{"a step of many loops fires each once, as the last loop played", true, {2.05f}, {2, 3, 0}}));
+
+TEST_F(AnimatorTest, AnEventNobodyHandlesIsLoggedOnceAndAStateChangeEndsTheRest) {
+    auto ctl = std::make_shared<SpriteAnimatorController>();
+    ctl->addState({"A", {frames[0], frames[1]}, 10.f, false, {{0, "Jump"}, {1, "Missing"}}})
+        .addState({"B", {frames[2]}, 10.f, true, {{0, "InB"}}});
+    animator->controller = ctl;
+    int inB = 0;
+    animator->setEventHandler("Jump", [&] { animator->play("B"); });
+    animator->setEventHandler("InB", [&] { ++inB; });
+    world.app().step(0.15f, 0.15f);  // would pass both frames of A
+    EXPECT_EQ(animator->currentState(), "B");
+    EXPECT_EQ(shown(), 2);
+    EXPECT_FALSE(world.log().contains("Missing")) << "A's later frame never played";
+    EXPECT_EQ(inB, 1);
+
+    animator->play("A", 0.5f);  // straight onto frame 1
+    world.step(3);
+    animator->play("A", 0.5f);
+    world.step();
+    EXPECT_EQ(world.log().count(LogLevel::Warning), 1);
+    EXPECT_TRUE(world.log().contains(LogLevel::Warning, "nothing handles the event 'Missing'"));
+}
+
+}  // namespace

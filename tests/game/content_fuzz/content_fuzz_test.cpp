@@ -37,9 +37,11 @@ std::vector<fs::path> contentFiles() {
     return files;
 }
 
+// The document in a file; null when an earlier change of the round left it unparsable.
 json readJson(const fs::path& p) {
     std::ifstream in(p);
-    return json::parse(in);
+    json j = json::parse(in, nullptr, false);
+    return j.is_discarded() ? json() : j;
 }
 
 // A content folder of its own: the real pictures and sounds, and texts the test may rewrite.
@@ -119,7 +121,9 @@ std::vector<Escape> playEveryScene(const fs::path& dir, std::mt19937& rng, int f
         }
     };
     guarded("starting up", [&] {
-        // As the game starts: real fonts, the string tables, a language, then the scenes.
+        // As the game starts: real fonts, the string tables, a language, then the scenes, with the
+        // developer panel too, so its content is read as well.
+        game::setDeveloperMode(true);
         engine::installTextEngine(world->app());
         auto& locale = world->app().service<engine::Localization>();
         locale.loadTables(dir / "data" / "strings.json");
@@ -145,6 +149,7 @@ std::vector<Escape> playEveryScene(const fs::path& dir, std::mt19937& rng, int f
         ++errorsAndWarnings;
         if (lines) lines->push_back(e.text);
     }
+    game::setDeveloperMode(false);
     guarded("closing the world", [&] {
         PlayerData::BindStore(nullptr);
         world.reset();

@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/random.h"
+#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/loading_screen_controller.h"
@@ -39,6 +40,7 @@ protected:
         ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
+        world.store().setInt("ResolutionPanelActive", 1);  // not the first start: no screen-size panel
         game::registerGameScenes(world.app());
         game::createStartupObjects(world.app());
     }

@@ -1,5 +1,6 @@
-// The menu's and the loading screen's texts: every key the screens name has all ten languages,
-// and in every language each text fits its box (with the game's fonts) at 1280x720.
+// The texts of the menu, the loading screen and the settings window: every key the screens name
+// has all ten languages, and in every language each text fits its box (with the game's fonts) at
+// 1280x720.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(FlowTexts, EveryKeyOfTheFlowScreensHasTenLanguages) {
     std::set<std::string> keys;
-    for (const char* file : {"menu.json", "flow.json"}) collectKeys(game::content::loadData(file), keys);
+    for (const char* file : {"menu.json", "flow.json", "settings.json"}) collectKeys(game::content::loadData(file), keys);
     const nlohmann::json flow = game::content::loadData("flow.json");
     keys.insert(flow["loading"]["hubText"].get<std::string>());
     keys.insert(flow["loading"]["abilityText"].get<std::string>());

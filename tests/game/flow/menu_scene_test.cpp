@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -25,6 +26,7 @@ protected:
     void start(bool dev) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
+        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
         game::setDeveloperMode(dev);
         game::registerGameScenes(app());
         game::createStartupObjects(app());

@@ -63,6 +63,7 @@ TEST_F(GameTour, MenuToHubToARunToTheSkillTreeAndBack) {
     world.step();
     ASSERT_EQ(scene(), "MainMenu");
     ASSERT_TRUE(world.runUntil([&] { return wipeClear(); }, 120)) << "the wipe uncovers the menu";
+    press("OK");  // the first start asks for a screen size
 
     press("Play");
     ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene" && wipeClear(); }, 300));

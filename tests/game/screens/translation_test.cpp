@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ bool ruleOrNumber(const std::string& text) {
     for (std::string_view s : NumberFormatter::Suffixes)
         if (!s.empty() && letters == s) return true;
     if (letters == "x" && text.find('x') == text.find_first_not_of(' ')) return true;
+    // A screen size, "1920 x 1080", reads the same in every language.
+    if (letters == "x" && std::regex_match(text, std::regex("[0-9]+ x [0-9]+"))) return true;
     if (text.rfind("MAX ", 0) == 0 && letters == "MAX") return true;
     return letters == "Infinity" || letters == "NaN";
 }

@@ -79,7 +79,7 @@ TEST(SkillTreeContent, TheGamesTreeReadsClean) {
     const nlohmann::json doc = game::content::loadData("skills.json");
     const game::SkillTreeData tree = game::readSkillTree(game::content::Reader(doc, "skills.json"));
     EXPECT_EQ(w.log().count(LogLevel::Error) + w.log().count(LogLevel::Warning), 0);
-    EXPECT_EQ(tree.nodes.size(), 14u);
+    EXPECT_EQ(tree.nodes.size(), 21u);
     EXPECT_EQ(ids(tree.finish), (std::vector<std::string>{"finishReach", "finishSpeed"}));
     auto byId = [&](const std::string& id) {
         auto it = std::find_if(tree.nodes.begin(), tree.nodes.end(), [&](const auto& n) { return n.id == id; });

@@ -103,7 +103,7 @@ TEST_F(SkillTreeTextsFit, InEveryLanguage) {
             for (Label* l : panel->object().getComponentsInChildren<Label>()) fits(*l, s->skillId + " panel");
             ++nodes;
         }
-        EXPECT_EQ(nodes, 14);
+        EXPECT_EQ(nodes, 21);
         for (Label* l : canvas->getComponentsInChildren<Label>()) fits(*l, l->object().name());
         canvas->setActive(false);
         Object* button = nullptr;

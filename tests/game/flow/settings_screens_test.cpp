@@ -1,0 +1,156 @@
+// The settings window at 1920x1080 and the first-start panel at 1280x720, drawn for real (SDL's
+// offscreen driver) and checked at telling pixels; with TF_SCREENSHOT_DIR set the pictures are
+// written there (the docs/ screenshots come from this). With SDL's dummy audio driver the game
+// runs silent and says so once.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/audio/audio_service.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/random.h"
+#include "engine/store/settings_store.h"
+#include "engine/testing/world.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/random_background_music.h"
+#include "game/flow/scene_transition.h"
+#include "game/flow/settings_window.h"
+#include "game/player_data/player_data.h"
+#include "game/scenes/flow_canvases.h"
+#include "game/scenes/game_scenes.h"
+
+namespace {
+
+using engine::Color;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Color at(int x, int yUp) const {  // from the bottom-left, like the screen
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 4];
+        return Color::rgb8(p[0], p[1], p[2], p[3]);
+    }
+};
+
+class SettingsScreens : public ::testing::Test {
+protected:
+    SettingsScreens() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void open(int width, int height) {
+        engine::BackendConfig cfg;
+        cfg.width = width;
+        cfg.height = height;
+        cfg.hidden = true;
+        cfg.vsync = false;
+        ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
+        engine::Random::shared().initState(77);
+        PlayerData::BindStore(&world.store());
+        game::registerGameScenes(world.app());
+        game::createStartupObjects(world.app());
+        game::enterFirstScene(world.app(), "MainMenu");
+        ASSERT_TRUE(world.runUntil([&] { return wipeClear(); }, 300));
+        world.run(0.3f);
+    }
+    void TearDown() override {
+        backend.shutdown();
+        PlayerData::BindStore(nullptr);
+    }
+    bool wipeClear() {
+        auto* wipe = world.app().findObjectOfType<SceneTransition>();
+        return wipe && world.app().activeScene().name() == "MainMenu" &&
+               wipe->leafPanel->screenRect().yMin() >= static_cast<float>(world.app().screen().height) - 0.5f;
+    }
+    Picture shot(const std::string& name) {
+        const std::filesystem::path path = world.dataDir() / name;
+        EXPECT_TRUE(backend.saveScreenshot(world.app(), path.string()));
+        if (const char* dir = std::getenv("TF_SCREENSHOT_DIR"))
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        Picture pic;
+        SDL_Surface* raw = IMG_Load(path.string().c_str());
+        EXPECT_NE(raw, nullptr);
+        if (!raw) return pic;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        pic.width = s->w;
+        pic.height = s->h;
+        pic.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&pic.rgba[static_cast<std::size_t>(y) * s->w * 4],
+                        static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+        SDL_FreeSurface(s);
+        return pic;
+    }
+    engine::Rect rectOf(const std::string& path) {
+        engine::Transform* t = nullptr;
+        world.app().forEachObject([&](engine::Object& o) {
+            if (!t && o.name() == "SettingsCanvas") t = o.transform().find(path);
+        });
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->object().getComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
+    }
+    engine::testing::World world;
+    engine::SdlBackend backend;
+};
+
+TEST_F(SettingsScreens, TheSettingsWindowAsDrawn) {
+    world.store().setInt("ResolutionPanelActive", 1);
+    open(1920, 1080);
+    world.app().findObjectOfType<SettingsWindow>()->Open();
+    world.run(0.2f);
+    Picture pic = shot("settings.png");
+    ASSERT_EQ(pic.width, 1920);
+    const engine::Rect fill = rectOf("SettingsWindow/Panel/Music/Slider/FillArea/Fill");
+    const engine::Rect track = rectOf("SettingsWindow/Panel/Music/Slider/Background");
+    EXPECT_NEAR(fill.width / track.width, 0.8f, 0.01f) << "the stored 0.8";
+    const Color green = pic.at(static_cast<int>(fill.xMin() + 60), static_cast<int>(fill.center().y));
+    EXPECT_GT(green.g, green.r) << "the green fill";
+    const Color dark = pic.at(static_cast<int>(track.xMax() - 20), static_cast<int>(track.center().y));
+    EXPECT_LT(dark.r + dark.g + dark.b, 1.f) << "the dark track beyond the fill";
+    const engine::Rect close = rectOf("SettingsWindow/Panel/Close");
+    const Color button = pic.at(static_cast<int>(close.xMin() + 40), static_cast<int>(close.center().y));
+    EXPECT_GT(button.g, button.b) << "the green Close button";
+    const Color shaded = pic.at(60, 540);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, 2.f) << "the menu behind is shaded";
+}
+
+TEST_F(SettingsScreens, TheFirstStartPanelAsDrawn) {
+    open(1280, 720);
+    Picture pic = shot("first_start_resolution.png");
+    ASSERT_EQ(pic.width, 1280);
+    engine::Transform* dropdown = nullptr;
+    world.app().forEachObject([&](engine::Object& o) {
+        if (!dropdown && o.name() == "FirstStartPanel" && o.activeInHierarchy())
+            dropdown = o.transform().find("Panel/Dropdown");
+    });
+    ASSERT_NE(dropdown, nullptr) << "the panel shows on the first start";
+    const engine::Rect d = dropdown->object().getComponent<engine::RectTransform>()->screenRect();
+    const Color face = pic.at(static_cast<int>(d.xMin() + 30), static_cast<int>(d.center().y));
+    EXPECT_GT(face.r + face.g + face.b, 2.6f) << "the drop-down's light face";
+    auto* caption = dropdown->object().transform().find("Caption")->object().getComponent<engine::Label>();
+    EXPECT_EQ(caption->text(), "1280 x 720") << "the present window size";
+}
+
+TEST_F(SettingsScreens, TheDummyAudioDriverRunsSilentWithOneLogLine) {
+    world.store().setInt("ResolutionPanelActive", 1);
+    open(1280, 720);
+    int lines = 0;
+    for (const auto& e : world.log().entries()) lines += e.text.rfind("Audio:", 0) == 0;
+    EXPECT_EQ(lines, 1);
+    auto& mixer = world.app().service<engine::AudioService>().mixer();
+    EXPECT_FALSE(mixer.deviceAttached());
+    auto* music = RandomBackgroundMusic::instance.get();
+    ASSERT_NE(music, nullptr);
+    const float t = music->musicSource()->playbackTime();
+    world.run(0.5f);
+    EXPECT_GT(music->musicSource()->playbackTime(), t) << "the music moves on with the frames";
+    EXPECT_EQ(world.log().count(engine::LogLevel::Error), 0);
+}
+
+}  // namespace
