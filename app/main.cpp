@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/locale/localization.h"
+#include "engine/platform/content_dir.h"
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
@@ -202,8 +203,10 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     auto appOwner = std::make_unique<engine::App>();
     engine::App& app = *appOwner;
     app.setDataDir(dataDir);
-    std::filesystem::path content = TF_BUILD_CONTENT;
-    if (!std::filesystem::exists(content, pathError)) content = TF_SOURCE_CONTENT;
+    // An installed game reads the content installed beside it; a build runs from its own tree.
+    const std::filesystem::path content = engine::chooseContentDir(
+        {engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT, TF_SOURCE_CONTENT});
+    engine::logInfo("Content from ", content.string());
     app.setContentDir(content);
 
     store.open(dataDir / "settings.json");

@@ -5,6 +5,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/platform/content_dir.h"
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
@@ -39,11 +40,14 @@ void ResetPlayerData::ResetAllData() {
         }
         // The background sync of the save just made must not look for a file that is gone.
         if (engine::SettingsStore* store = app().store()) store->flushSync();
-        // Everything in the folder goes but the lock that keeps a second copy of the game out.
+        // Everything in the folder goes but the lock that keeps a second copy of the game out, and
+        // the game's content when it was installed into this same folder.
         // remove_all does not follow links inside the folder; it removes the links themselves.
         std::vector<fs::path> entries;
         for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename() != engine::DataFolderLock::kFileName) entries.push_back(it->path());
+            if (it->path().filename() != engine::DataFolderLock::kFileName &&
+                !engine::isContentEntry(it->path(), app().contentDir()))
+                entries.push_back(it->path());
         if (ec) {
             engine::logError("Data folder could not be read: ", resolved.string(), ": ", ec.message());
             return;

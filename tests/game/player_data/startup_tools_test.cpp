@@ -133,6 +133,26 @@ TEST_F(ResetAllData, WipesOnlyTheGamesOwnFolderAndKeepsLogAndStoreWorking) {
     EXPECT_NE(readFile(game / "timberfarm.log").find("after the wipe"), std::string::npos);
 }
 
+TEST_F(ResetAllData, ContentInstalledIntoTheSameFolderStays) {
+    fs::path game = root_ / "timberfarm";
+    fs::create_directories(game / "data");
+    fs::create_directories(game / "sprites");
+    std::ofstream(game / "data" / "strings.json") << "{}";
+    std::ofstream(game / "sprites" / "tree_1.svg") << "<svg/>";
+    std::ofstream(game / "fonts.json") << "{}";
+    std::ofstream(game / "settings.json") << "{}";
+    const fs::path buildContent = world.app().contentDir();
+    world.app().setDataDir(game);
+    world.app().setContentDir(game);
+    world.app().createObject("r").addComponent<ResetPlayerData>().ResetAllData();
+    world.app().setContentDir(buildContent);
+
+    for (const char* kept : {"data/strings.json", "sprites/tree_1.svg", "fonts.json"})
+        EXPECT_TRUE(fs::exists(game / kept)) << kept;
+    EXPECT_FALSE(fs::exists(game / "sub"));
+    EXPECT_FALSE(fs::exists(game / "settings.json"));
+}
+
 TEST_F(ResetAllData, ThePendingSyncIsDoneBeforeTheFolderGoes) {
     fs::path game = root_ / "timberfarm";
     world.app().setDataDir(game);
