@@ -115,6 +115,11 @@ void BgFloatingItems::ApplyScale(ItemState& s) {
 }
 
 void BgFloatingItems::CleanupDeadReferences() {
+    const bool anyDead = spawned_.size() != states_.size() ||
+                         std::any_of(spawned_.begin(), spawned_.end(), [](const engine::Ref<engine::Object>& r) {
+                             return !r.get() || r.get()->destroyed();
+                         });
+    if (!anyDead) return;
     std::vector<ItemState> keptStates;
     std::vector<engine::Ref<engine::Object>> keptObjects;
     for (std::size_t i = 0; i < spawned_.size() && i < states_.size(); ++i) {
