@@ -50,6 +50,7 @@
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/hub_skill_tree.h"
+#include "game/scenes/menu_effects.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
 
@@ -412,6 +413,7 @@ void buildHubScene(engine::Scene& scene) {
     buildPanel(parts, root, kinds);
     buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
+    placeHubEffects(canvas);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }
