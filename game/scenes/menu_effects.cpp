@@ -10,6 +10,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "game/effects/bg_floating_items.h"
 #include "game/effects/cursor_set.h"
 #include "game/effects/hover_button_sound_manager.h"
 #include "game/effects/menu_backdrop_drift_fx.h"
@@ -196,6 +197,21 @@ void placeHubEffects(Object& canvas, const Reader& fx) {
     for (const std::string& path : hover.texts("nodes"))
         if (Object* o = screens::findNode(root, path))
             wire<newHoverUI>(*o, [&](newHoverUI& h) { h.scaleMultiplier = hover.real("scale", h.scaleMultiplier); });
+}
+
+void placeSkillTreeEffects(Object* tree) {
+    if (!tree) return;
+    const nlohmann::json data = content::loadData("menu.json");
+    const Reader fx = Reader(data, "menu.json").child("skillTreeEffects");
+    const Reader items = fx.child("floating");
+    Object* layer = screens::build(*tree, items.child("node"));
+    if (!layer) return;
+    layer->transform().setSiblingIndex(0);  // behind the tree's content
+    wire<BgFloatingItems>(*layer, [&](BgFloatingItems& b) {
+        b.sprites = sprites(tree->app(), items, "sprites");
+        b.opacity = items.real("opacity", b.opacity);
+        b.spriteScale = items.real("scale", b.spriteScale);
+    });
 }
 
 void placeHubEffects(Object& canvas) {

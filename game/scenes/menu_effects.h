@@ -13,4 +13,7 @@ void placeHubEffects(engine::Object& canvas, const content::Reader& fx);
 // Reads menu.json's "hubEffects" and places them on the hub's canvas.
 void placeHubEffects(engine::Object& canvas);
 
+// The skill tree: wandering leaves, acorns and seeds behind the tree's content.
+void placeSkillTreeEffects(engine::Object* tree);
+
 }  // namespace game
