@@ -204,11 +204,12 @@ void placeSkillTreeEffects(Object* tree) {
     const nlohmann::json data = content::loadData("menu.json");
     const Reader fx = Reader(data, "menu.json").child("skillTreeEffects");
     const Reader items = fx.child("floating");
+    std::vector<engine::SpritePtr> pictures = sprites(tree->app(), items, "sprites");
     Object* layer = screens::build(*tree, items.child("node"));
     if (!layer) return;
     layer->transform().setSiblingIndex(0);  // behind the tree's content
     wire<BgFloatingItems>(*layer, [&](BgFloatingItems& b) {
-        b.sprites = sprites(tree->app(), items, "sprites");
+        b.sprites = std::move(pictures);
         b.opacity = items.real("opacity", b.opacity);
         b.spriteScale = items.real("scale", b.spriteScale);
     });
