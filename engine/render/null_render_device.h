@@ -26,6 +26,11 @@ public:
     TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                             TextureWrap wrap) override;
     void updateTexture(TextureId id, const std::uint8_t* rgba) override;
+    void setTextureWrap(TextureId id, TextureWrap wrap) override { wraps_[id] = wrap; }
+    TextureWrap textureWrap(TextureId id) const {
+        auto it = wraps_.find(id);
+        return it == wraps_.end() ? TextureWrap::Clamp : it->second;
+    }
     void destroyTexture(TextureId id) override;
     bool textureSize(TextureId id, int& width, int& height) const override;
     void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -49,6 +54,7 @@ private:
     Counts counts_;
     TextureId next_ = 1;
     std::unordered_map<TextureId, std::pair<int, int>> sizes_;
+    std::unordered_map<TextureId, TextureWrap> wraps_;
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                                     TextureWrap wrap) = 0;
     virtual void updateTexture(TextureId id, const std::uint8_t* rgba) = 0;
+    // How a loaded picture's coordinates beyond 0..1 are read (loaded pictures start clamped).
+    virtual void setTextureWrap(TextureId /*id*/, TextureWrap /*wrap*/) {}
     virtual void destroyTexture(TextureId id) = 0;
     virtual bool textureSize(TextureId id, int& width, int& height) const = 0;
 

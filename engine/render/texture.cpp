@@ -140,7 +140,13 @@ TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
     const float maxScale = std::max(1.f, kMaxSide / static_cast<float>(std::max(width_, height_)));
     auto quarterUp = [](float v) { return std::ceil(v * 4.f - 1e-3f) / 4.f; };
     if (uploadedTo(device)) {
-        if (!vector_ || pixelScale <= rasterScale_ * kHeadroom || rasterScale_ >= maxScale) return uploadId();
+        if (!vector_ || pixelScale <= rasterScale_ * kHeadroom || rasterScale_ >= maxScale) {
+            if (sentWrap_ != wrap_) {
+                device.setTextureWrap(uploadId(), wrap_);
+                sentWrap_ = wrap_;
+            }
+            return uploadId();
+        }
         rasterScale_ = std::min(maxScale, quarterUp(pixelScale * kHeadroom));
     } else {
         rasterScale_ = vector_ ? std::clamp(quarterUp(pixelScale), kMinScale, maxScale) : 1.f;
@@ -154,6 +160,8 @@ TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
         return 0;
     }
     setUpload(device, id);
+    device.setTextureWrap(id, wrap_);
+    sentWrap_ = wrap_;
     return id;
 }
 

@@ -86,6 +86,9 @@ public:
     static std::shared_ptr<FileTexture> open(const std::filesystem::path& file);
 
     const std::filesystem::path& path() const { return path_; }
+    // A repeating picture tiles where its coordinates leave 0..1 (a scrolling pattern); shared
+    // by every sprite cut from the file.
+    void setWrap(TextureWrap w) { wrap_ = w; }
 
     TextureId deviceTexture(RenderDevice& device, float pixelScale = 1.f) override;
 
@@ -94,6 +97,7 @@ private:
     std::filesystem::path path_;
     bool vector_;
     float rasterScale_ = 1.f;  // the raster's size over the picture's own
+    TextureWrap sentWrap_ = TextureWrap::Clamp;  // what the device texture was told
     bool failed_ = false;      // the device could not load it: do not retry every frame
 };
 

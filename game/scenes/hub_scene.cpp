@@ -53,6 +53,7 @@
 #include "game/scenes/hub_islands.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/hub_skill_tree.h"
+#include "game/scenes/menu_effects.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/settings_screens.h"
@@ -410,6 +411,7 @@ void buildHubScene(engine::Scene& scene) {
     buildHubSkillTree(scene, hub, canvas);
     buildHubEscapePanel(scene);
     buildHubMusic(scene);
+    placeHubEffects(canvas);
     // Last: the dialogue finds the buttons and panels the calls above made.
     buildHubDialogue(scene);
 }

@@ -33,6 +33,7 @@
 #include "game/hub/skill_tooltip.h"
 #include "game/hub/skill_tree_drag_zoom_debug.h"
 #include "game/hub/skill_tree_manager.h"
+#include "game/scenes/menu_effects.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -110,6 +111,7 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
         canvas.setActive(false);
         return;
     }
+    placeSkillTreeEffects(tree);
 
     // Sounds: the click that ends each purchase and the hover of the nodes.
     auto& clicks = canvas.addComponent<ButtonSoundManager>();

@@ -27,6 +27,7 @@
 #include "game/player_data/cheat_panel.h"
 #include "game/player_data/reset_tools.h"
 #include "game/scenes/content.h"
+#include "game/scenes/menu_effects.h"
 #include "game/scenes/menu_languages.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/settings_screens.h"
@@ -150,6 +151,7 @@ void buildMenu(engine::Scene& scene) {
     if (g_developerMode) buildDeveloperPanel(canvas, root, menu, popup);
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));
     buildMenuSettings(scene, canvas, menuUi);
+    placeMenuEffects(menuUi, root.child("effects"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -18,6 +19,11 @@ void SdlCursor::release() {
 void SdlCursor::setVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 bool SdlCursor::setImage(const CursorImage* image, int hotX, int hotY) {
+    // The offscreen and dummy drivers draw no pointer at all: nothing to install, nothing wrong.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        return true;
+    }
     if (!image) {
         SDL_SetCursor(SDL_GetDefaultCursor());
         if (cursor_) SDL_FreeCursor(cursor_);

@@ -18,6 +18,9 @@ public:
     ~SdlRenderDevice() override;
 
     TextureId loadTexture(const std::string& path, int width = 0, int height = 0) override;
+    void setTextureWrap(TextureId id, TextureWrap wrap) override {
+        if (auto it = textures_.find(id); it != textures_.end()) it->second.wrap = wrap;
+    }
     TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                             TextureWrap wrap) override;
     void updateTexture(TextureId id, const std::uint8_t* rgba) override;

@@ -237,3 +237,31 @@ TEST_F(SpriteCacheTest, VectorArtDrawnSmallerIsRasterisedSmaller) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture file is clamped until it is set to repeat; the device hears of the setting at the
+// upload and of any later change at the next draw.
+TEST(FileTexture, WrapSettingReachesTheDevice) {
+    const auto dir = std::filesystem::temp_directory_path() / "tf_wrap_test";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "tile.svg";
+    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='8'><rect width='16' height='8'/></svg>";
+    NullRenderDevice device;
+    struct Case { engine::TextureWrap before, after; };
+    for (const Case k : {Case{TextureWrap::Clamp, TextureWrap::Repeat}, Case{TextureWrap::Repeat, TextureWrap::Clamp}}) {
+        auto tex = FileTexture::open(file);
+        ASSERT_TRUE(tex);
+        EXPECT_EQ(tex->wrap(), TextureWrap::Clamp);
+        tex->setWrap(k.before);
+        const TextureId id = tex->deviceTexture(device);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(device.textureWrap(id), k.before);
+        tex->setWrap(k.after);
+        EXPECT_EQ(tex->deviceTexture(device), id) << "no new upload for a wrap change";
+        EXPECT_EQ(device.textureWrap(id), k.after);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

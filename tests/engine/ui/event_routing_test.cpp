@@ -7,6 +7,7 @@
 
 #include "engine/testing/world.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
 #include "tests/engine/ui/ui_test_support.h"
@@ -264,4 +265,24 @@ TEST_F(Fixture, TheWorldIsAskedOnlyWhenTheInterfaceMisses) {
     w.input().addScroll({0, 1});
     w.step();
     EXPECT_EQ(take(), (Events{"Tree:scroll"}));
+}
+
+// A trigger turns an object's pointer hooks into events anyone can subscribe to.
+TEST_F(Fixture, ATriggerRaisesEnterExitDownAndUpToItsSubscribers) {
+    Canvas& c = makeCanvas(w.app());
+    Image& img = makeImage(w.app(), c.object(), "Play", {0, 0}, {200, 100});
+    auto& trigger = img.object().addComponent<EventTrigger>();
+    Subscription subs[] = {trigger.pointerEnter.subscribe([&](PointerEvent&) { log.push_back("enter"); }),
+                           trigger.pointerExit.subscribe([&](PointerEvent&) { log.push_back("exit"); }),
+                           trigger.pointerDown.subscribe([&](PointerEvent&) { log.push_back("down"); }),
+                           trigger.pointerUp.subscribe([&](PointerEvent&) { log.push_back("up"); })};
+    w.step();
+    w.click({960, 540});
+    w.pointerMove({10, 10});
+    w.step();
+    EXPECT_EQ(take(), (Events{"enter", "down", "up", "exit"}));
+    subs[0].unsubscribe();
+    w.pointerMove({960, 540});
+    w.step();
+    EXPECT_TRUE(take().empty()) << "an ended subscription hears nothing";
 }
