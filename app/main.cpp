@@ -2,10 +2,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <exception>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -70,15 +70,23 @@ bool parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--dev") o.dev = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--scene") { if (!value(o.scene)) return false; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--lang") { if (!value(o.lang)) return false; }
-        else if (a == "--frames") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else if (a == "--frames") {
             if (!value(v)) return false;
             constexpr long kMaxFrames = 1'000'000'000;
             char* end = nullptr;
@@ -130,7 +138,9 @@ public:
         }
     }
     void render(engine::App& app) override { inner_->render(app); }
-    bool saveScreenshot(engine::App& app, const std::string& path) override { return inner_->saveScreenshot(app, path); }
+    bool saveScreenshot(engine::App& app, const std::string& path) override {
+        return inner_->saveScreenshot(app, path);
+    }
     double now() const override { return inner_->now(); }
     bool pacesFrames() const override { return inner_->pacesFrames(); }
     void shutdown() override { inner_->shutdown(); }
@@ -188,7 +198,8 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     std::filesystem::path dataDir =
         opt.dataDir.empty() ? engine::defaultDataDir() : std::filesystem::absolute(opt.dataDir, pathError);
     if (pathError) {
-        std::cerr << "timberfarm: --data-dir '" << engine::logText(opt.dataDir) << "' cannot be used: " << pathError.message() << "\n";
+        std::cerr << "timberfarm: --data-dir '" << engine::logText(opt.dataDir)
+                  << "' cannot be used: " << pathError.message() << "\n";
         return 2;
     }
     engine::ensureDir(dataDir);
@@ -225,8 +236,10 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     cfg.fullscreen = opt.fullscreen;
     cfg.restoreScreenMode = !opt.sizeGiven && !opt.fullscreen;
     std::unique_ptr<engine::Backend> backend;
-    if (opt.headless) backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::HeadlessBackend>());
-    else backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::SdlBackend>());
+    if (opt.headless)
+        backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::HeadlessBackend>());
+    else
+        backend = std::make_unique<SignalAwareBackend>(std::make_unique<engine::SdlBackend>());
     if (!backend->init(app, cfg)) {
         engine::logError("The ", backend->name(), " backend did not start",
                          opt.headless ? "" : " (--headless runs without a window)");
@@ -241,8 +254,8 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     }
 
     // A new field layout every launch; tests seed the generator themselves.
-    engine::Random::shared().initState(static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Random::shared().initState(
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     game::setDeveloperMode(opt.dev);
     game::registerGameScenes(app);
     game::createStartupObjects(app);

@@ -51,9 +51,8 @@ struct Field {
 
 void counters(benchmark::State& state) {
     state.counters["scene"] = static_cast<double>(state.range(0));
-    state.counters["ns/destroyed"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kDestroyed * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/destroyed"] = benchmark::Counter(static_cast<double>(state.iterations()) * kDestroyed * 1e-9,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The destruction itself, object by object.
@@ -67,7 +66,12 @@ void BM_DestroyImmediate1000From(benchmark::State& state) {
     }
     counters(state);
 }
-BENCHMARK(BM_DestroyImmediate1000From)->ArgName("scene")->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyImmediate1000From)
+    ->ArgName("scene")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond);
 
 // As the game does it: 1,000 destroy requests, then the frame that carries them out. The frame's
 // own sweep of the standing things is in this figure too.

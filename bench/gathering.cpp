@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
@@ -96,7 +96,7 @@ void busyRunFrames(benchmark::State& state, bool mixInFrame) {
     state.counters["trees"] = static_cast<double>(trees);
     // Seconds per frame and tree, shown in nanoseconds: flat when the cost follows the field.
     state.counters["ns/tree"] = benchmark::Counter(static_cast<double>(state.iterations()) * std::max(trees, 1) * 1e-9,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["logs"] = static_cast<double>(run.logs.size());
     state.counters["numbers"] = ZQ_TreeChopController::activeDamageTextCount();
 }

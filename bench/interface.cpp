@@ -43,13 +43,15 @@ struct BigInterface {
             Object& panel = app.createObject("Panel" + std::to_string(p), &canvas);
             RectTransform& pr = panel.addComponent<RectTransform>();
             pr.setSizeDelta({380, 200});
-            pr.setAnchoredPosition({-760.f + 390.f * static_cast<float>(p % 5), -330.f + 220.f * static_cast<float>(p / 5)});
+            pr.setAnchoredPosition(
+                {-760.f + 390.f * static_cast<float>(p % 5), -330.f + 220.f * static_cast<float>(p / 5)});
             panel.addComponent<Image>().color();
             for (int i = 0; i < kImagesPerPanel - 1; ++i) {
                 Object& o = app.createObject("Icon", &panel);
                 RectTransform& r = o.addComponent<RectTransform>();
                 r.setSizeDelta({30, 30});
-                r.setAnchoredPosition({-170.f + 36.f * static_cast<float>(i % 10), -90.f + 18.f * static_cast<float>(i / 10)});
+                r.setAnchoredPosition(
+                    {-170.f + 36.f * static_cast<float>(i % 10), -90.f + 18.f * static_cast<float>(i / 10)});
                 Image& img = o.addComponent<Image>();
                 img.raycastTarget = (i % 4) == 0;
                 if (static_cast<int>(moving.size()) < kMoving && i % 40 == 0) {
@@ -61,7 +63,8 @@ struct BigInterface {
                 Object& o = app.createObject("Label", &panel);
                 RectTransform& r = o.addComponent<RectTransform>();
                 r.setSizeDelta({120, 24});
-                r.setAnchoredPosition({-120.f + 120.f * static_cast<float>(i % 3), 60.f - 26.f * static_cast<float>(i / 3)});
+                r.setAnchoredPosition(
+                    {-120.f + 120.f * static_cast<float>(i % 3), 60.f - 26.f * static_cast<float>(i / 3)});
                 Label& l = o.addComponent<Label>();
                 l.setFontSize(16);
                 l.setText("Wood " + std::to_string(100 + i * 7));
@@ -84,7 +87,8 @@ struct BigInterface {
     void move() {
         const float t = static_cast<float>(frame++) / 60.f;
         for (std::size_t i = 0; i < moving.size(); ++i)
-            moving[i]->setAnchoredPosition(home[i] + Vec2{6.f * std::sin(t + static_cast<float>(i)), 4.f * std::cos(t)});
+            moving[i]->setAnchoredPosition(home[i] +
+                                           Vec2{6.f * std::sin(t + static_cast<float>(i)), 4.f * std::cos(t)});
     }
 };
 

@@ -38,8 +38,12 @@ struct Field {
             body.transform().setLocalPosition({0, 0.3f, 0});
             body.setLayer(6);
             switch (i % 3) {
-                case 0: body.addComponent<CircleCollider2D>().radius = 0.4f; break;
-                case 1: body.addComponent<BoxCollider2D>().size = {0.6f, 0.9f}; break;
+                case 0:
+                    body.addComponent<CircleCollider2D>().radius = 0.4f;
+                    break;
+                case 1:
+                    body.addComponent<BoxCollider2D>().size = {0.6f, 0.9f};
+                    break;
                 default: {
                     auto& p = body.addComponent<PolygonCollider2D>();
                     p.points = {{-0.4f, -0.4f}, {0.4f, -0.4f}, {0.5f, 0.2f}, {0.f, 0.6f}, {-0.5f, 0.2f}};

@@ -65,9 +65,12 @@ float AudioMixer::groupGain(AudioGroup group) const {
     std::lock_guard lk(mutex_);
     const float master = decibelsToGain(masterDb_);
     switch (group) {
-        case AudioGroup::Master: return master;
-        case AudioGroup::Music: return decibelsToGain(musicDb_) * master;
-        case AudioGroup::SFX: return decibelsToGain(sfxDb_) * master;
+        case AudioGroup::Master:
+            return master;
+        case AudioGroup::Music:
+            return decibelsToGain(musicDb_) * master;
+        case AudioGroup::SFX:
+            return decibelsToGain(sfxDb_) * master;
     }
     return master;
 }

@@ -9,8 +9,7 @@ namespace {
 
 // Adds one voice into `out` with linear interpolation between the clip's frames, `step` clip
 // frames per output frame. Returns false once a non-looping voice has passed its last frame.
-bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float gain, float* out,
-                 int frames) {
+bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float gain, float* out, int frames) {
     const int n = clip.frames();
     const float* s = clip.data();
     const bool stereo = clip.channels() == 2;

@@ -206,8 +206,10 @@ Object& App::instantiateAt(const Prefab& prefab, const Vec3* position, Object* p
     // The whole tree is built before any of it wakes, so components find their siblings.
     suspendAwakening();
     Object& root = createObject(prefab.name.empty() ? std::string("Object") : prefab.name, parent);
-    if (prefab.build) prefab.build(root);
-    else logWarning("instantiate: template '", prefab.name, "' has no builder");
+    if (prefab.build)
+        prefab.build(root);
+    else
+        logWarning("instantiate: template '", prefab.name, "' has no builder");
     if (position) root.transform().setPosition(*position);
     resumeAwakening();
     return root;

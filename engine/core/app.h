@@ -28,8 +28,8 @@ public:
     virtual ~Service() = default;
     // Lower runs first within each phase.
     virtual int order() const { return 0; }
-    virtual void beforeUpdate(App&) {}   // after input, before components (pointer events)
-    virtual void afterRoutines(App&) {}  // after updates and routines (tweens, physics, audio)
+    virtual void beforeUpdate(App&) {}     // after input, before components (pointer events)
+    virtual void afterRoutines(App&) {}    // after updates and routines (tweens, physics, audio)
     virtual void afterLateUpdate(App&) {}  // layout before drawing
     virtual void onSceneUnloading(App&) {}
     virtual void onObjectDestroyed(Object&) {}

@@ -12,8 +12,10 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     if (object_) object_->transform().markLayoutChanged();
     if (!awakened_ || !object_->activeInHierarchy() || destroying_) return;
-    if (on) app().runComponentEnable(*this);
-    else app().runComponentDisable(*this);
+    if (on)
+        app().runComponentEnable(*this);
+    else
+        app().runComponentDisable(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine r) {

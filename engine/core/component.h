@@ -36,7 +36,9 @@ public:
     bool compareTag(const std::string& t) const { return object_->compareTag(t); }
 
     template <class T>
-    T* getComponent() const { return object_->getComponent<T>(); }
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
 
     // Runs the routine now until its first wait; it stops when this object is deactivated or
     // destroyed, or by its handle.

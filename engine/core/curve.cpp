@@ -22,8 +22,8 @@ AnimationCurve AnimationCurve::constant(float t0, float t1, float v) {
 }
 
 void AnimationCurve::addKey(Keyframe k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
     keys_.insert(it, k);
 }
 
@@ -31,8 +31,8 @@ float AnimationCurve::evaluate(float time) const {
     if (keys_.empty()) return 0.f;
     if (time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;

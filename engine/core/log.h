@@ -111,10 +111,16 @@ std::string concat(A&&... a) {
 }  // namespace detail
 
 template <class... A>
-void logInfo(A&&... a) { Log::get().info(detail::concat(std::forward<A>(a)...)); }
+void logInfo(A&&... a) {
+    Log::get().info(detail::concat(std::forward<A>(a)...));
+}
 template <class... A>
-void logWarning(A&&... a) { Log::get().warning(detail::concat(std::forward<A>(a)...)); }
+void logWarning(A&&... a) {
+    Log::get().warning(detail::concat(std::forward<A>(a)...));
+}
 template <class... A>
-void logError(A&&... a) { Log::get().error(detail::concat(std::forward<A>(a)...)); }
+void logError(A&&... a) {
+    Log::get().error(detail::concat(std::forward<A>(a)...));
+}
 
 }  // namespace engine

@@ -13,12 +13,30 @@ Color Color::fromHSV(float h, float s, float v) {
     float x = c * (1.f - std::fabs(std::fmod(hp, 2.f) - 1.f));
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp) % 6) {
-        case 0: r = c; g = x; break;
-        case 1: r = x; g = c; break;
-        case 2: g = c; b = x; break;
-        case 3: g = x; b = c; break;
-        case 4: r = x; b = c; break;
-        default: r = c; b = x; break;
+        case 0:
+            r = c;
+            g = x;
+            break;
+        case 1:
+            r = x;
+            g = c;
+            break;
+        case 2:
+            g = c;
+            b = x;
+            break;
+        case 3:
+            g = x;
+            b = c;
+            break;
+        case 4:
+            r = x;
+            b = c;
+            break;
+        default:
+            r = c;
+            b = x;
+            break;
     }
     float m = v - c;
     return {r + m, g + m, b + m, 1.f};
@@ -29,10 +47,16 @@ void Color::toHSV(float& h, float& s, float& v) const {
     float d = mx - mn;
     v = mx;
     s = mx > 0.f ? d / mx : 0.f;
-    if (d <= 0.f) { h = 0.f; return; }
-    if (mx == r) h = std::fmod((g - b) / d, 6.f);
-    else if (mx == g) h = (b - r) / d + 2.f;
-    else h = (r - g) / d + 4.f;
+    if (d <= 0.f) {
+        h = 0.f;
+        return;
+    }
+    if (mx == r)
+        h = std::fmod((g - b) / d, 6.f);
+    else if (mx == g)
+        h = (b - r) / d + 2.f;
+    else
+        h = (r - g) / d + 4.f;
     h /= 6.f;
     if (h < 0.f) h += 1.f;
 }
@@ -131,14 +155,22 @@ inline int perm(int i) { return kPerm[i & 255]; }
 inline float fade(float t) { return t * t * t * (t * (t * 6.f - 15.f) + 10.f); }
 inline float grad(int h, float x, float y) {
     switch (h & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 }  // namespace

@@ -143,7 +143,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     changed();
     // A child joins its parent's scene, so the scene that owns it also owns the whole tree.
-    if (parent_ && &parent_->owner_.scene() != &owner_.scene()) owner_.app().moveToScene(owner_, parent_->owner_.scene());
+    if (parent_ && &parent_->owner_.scene() != &owner_.scene())
+        owner_.app().moveToScene(owner_, parent_->owner_.scene());
     owner_.refreshActive(parent_ ? parent_->owner_.activeInHierarchy() : true);
     for (auto& c : owner_.components_) c->onTransformParentChanged();
 }
@@ -258,7 +259,8 @@ void Object::refreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     App& a = app();
     if (now) {
-        if (a.awakeningSuspended()) a.pendingAwake_.push_back(this);
+        if (a.awakeningSuspended())
+            a.pendingAwake_.push_back(this);
         else
             for (std::size_t i = 0; i < components_.size(); ++i) {
                 if (!activeInHierarchy_) break;

@@ -110,8 +110,8 @@ private:
     Object& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    int watchers_ = 0;       // watchers on this object
-    int watchedBelow_ = 0;   // watchers on this object and every descendant
+    int watchers_ = 0;      // watchers on this object
+    int watchedBelow_ = 0;  // watchers on this object and every descendant
     bool layoutSelf_ = true;
     bool layoutBelow_ = true;
     Vec3 localPosition_;

@@ -10,14 +10,14 @@ class Object;
 enum class PointerButton { Left = 0, Right = 1, Middle = 2 };
 
 struct PointerEvent {
-    Vec2 position;        // current screen point
-    Vec2 delta;           // movement since the last event
-    Vec2 pressPosition;   // where the button went down
+    Vec2 position;       // current screen point
+    Vec2 delta;          // movement since the last event
+    Vec2 pressPosition;  // where the button went down
     PointerButton button = PointerButton::Left;
     int clickCount = 0;
     bool dragging = false;
-    Ref<Object> pointerPress;   // object that received the down
-    Ref<Object> pointerEnter;   // object under the pointer
+    Ref<Object> pointerPress;  // object that received the down
+    Ref<Object> pointerEnter;  // object under the pointer
     bool used = false;
 };
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -13,8 +13,8 @@
 namespace engine {
 
 std::vector<Locale> Localization::defaultLocales() {
-    return {{"tr", "Türkçe"},  {"en", "English"},  {"es", "Español"}, {"de", "Deutsch"}, {"it", "Italiano"},
-            {"fr", "Français"}, {"zh", "中文"},     {"ko", "한국어"},   {"ru", "Русский"}, {"ja", "日本語"}};
+    return {{"tr", "Türkçe"},   {"en", "English"}, {"es", "Español"}, {"de", "Deutsch"}, {"it", "Italiano"},
+            {"fr", "Français"}, {"zh", "中文"},    {"ko", "한국어"},  {"ru", "Русский"}, {"ja", "日本語"}};
 }
 
 Localization::Localization() : locales_(defaultLocales()) {}

@@ -76,8 +76,10 @@ bool Collider2D::participates() const {
 }
 
 void Collider2D::refresh() {
-    if (physics_) physics_->refresh(*this);
-    else rebuild();
+    if (physics_)
+        physics_->refresh(*this);
+    else
+        rebuild();
 }
 
 void Collider2D::onEnable() { app().service<Physics2D>().add(*this); }
@@ -140,8 +142,9 @@ bool BoxCollider2D::shapeOverlapsCircle(Vec2 center, float r) const {
 
 void BoxCollider2D::checkSettings() const {
     if (!finite(size) || !finite(offset) || size.x < 0.f || size.y < 0.f)
-        logWarning("BoxCollider2D on '", object().name(), "': size (", size.x, ", ", size.y, ") and offset (",
-                   offset.x, ", ", offset.y, ") must be finite and the size not negative; a negative side counts "
+        logWarning("BoxCollider2D on '", object().name(), "': size (", size.x, ", ", size.y, ") and offset (", offset.x,
+                   ", ", offset.y,
+                   ") must be finite and the size not negative; a negative side counts "
                    "by its length");
 }
 

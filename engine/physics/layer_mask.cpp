@@ -57,8 +57,10 @@ LayerMask LayerMask::getMask(std::initializer_list<std::string_view> names) {
     LayerMask mask;
     for (std::string_view n : names) {
         int layer = table.nameToLayer(n);
-        if (layer < 0) logWarning("LayerMask: no layer is named '", n, "'; left out of the mask");
-        else mask.value |= 1u << layer;
+        if (layer < 0)
+            logWarning("LayerMask: no layer is named '", n, "'; left out of the mask");
+        else
+            mask.value |= 1u << layer;
     }
     return mask;
 }

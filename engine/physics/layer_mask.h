@@ -16,9 +16,7 @@ struct LayerMask {
 
     constexpr LayerMask() = default;
     constexpr explicit LayerMask(std::uint32_t bits) : value(bits) {}
-    constexpr bool contains(int layer) const {
-        return layer >= 0 && layer < kLayerCount && (value >> layer) & 1u;
-    }
+    constexpr bool contains(int layer) const { return layer >= 0 && layer < kLayerCount && (value >> layer) & 1u; }
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(value | o.value); }
     constexpr bool operator==(const LayerMask&) const = default;
 

@@ -66,7 +66,7 @@ private:
         std::uint64_t serial = 0;        // enable order
         Bounds2D bounds;                 // the collider's, kept here so rejects stay in this array
         CellRange cells;
-        bool oversized = false;  // too large (or not finite) for the grid: tested by every query
+        bool oversized = false;   // too large (or not finite) for the grid: tested by every query
         std::uint32_t stamp = 0;  // last query that looked at it, so a query sees it once
         bool dirty = false;       // in changed_, waiting for the next query
     };

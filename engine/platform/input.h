@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Key {
     Unknown, Escape, Return, Backspace, Tab, Space, Delete, Left, Right, Up, Down, Home, End,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
@@ -15,6 +16,7 @@ enum class Key {
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Count
 };
+// clang-format on
 
 class Input {
 public:
@@ -33,17 +35,39 @@ public:
     const std::string& inputString() const { return text_; }
 
     // Feeding, by the backend or a test script.
-    void setMousePosition(Vec2 p) { mouse_ = p; mousePresent_ = true; }
-    void pressMouse(int b) { if (b >= 0 && b < 3) { if (!held_[b]) down_[b] = true; held_[b] = true; } }
-    void releaseMouse(int b) { if (b >= 0 && b < 3) { if (held_[b]) up_[b] = true; held_[b] = false; } }
+    void setMousePosition(Vec2 p) {
+        mouse_ = p;
+        mousePresent_ = true;
+    }
+    void pressMouse(int b) {
+        if (b >= 0 && b < 3) {
+            if (!held_[b]) down_[b] = true;
+            held_[b] = true;
+        }
+    }
+    void releaseMouse(int b) {
+        if (b >= 0 && b < 3) {
+            if (held_[b]) up_[b] = true;
+            held_[b] = false;
+        }
+    }
     void addScroll(Vec2 d) { scroll_ += d; }
-    void pressKey(Key k) { if (!keysHeld_.count(k)) keysDown_.insert(k); keysHeld_.insert(k); }
-    void releaseKey(Key k) { if (keysHeld_.erase(k)) keysUp_.insert(k); }
+    void pressKey(Key k) {
+        if (!keysHeld_.count(k)) keysDown_.insert(k);
+        keysHeld_.insert(k);
+    }
+    void releaseKey(Key k) {
+        if (keysHeld_.erase(k)) keysUp_.insert(k);
+    }
     void addText(const std::string& utf8) { text_ += utf8; }
     // Clears the per-frame edges; called after each frame.
     void endFrame() {
-        down_ = {}; up_ = {}; scroll_ = {};
-        keysDown_.clear(); keysUp_.clear(); text_.clear();
+        down_ = {};
+        up_ = {};
+        scroll_ = {};
+        keysDown_.clear();
+        keysUp_.clear();
+        text_.clear();
     }
 
 private:

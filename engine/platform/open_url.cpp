@@ -1,11 +1,12 @@
 #include "engine/platform/open_url.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -26,8 +27,26 @@ bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' &&
 bool allowedChar(char c) {
     if (isAlpha(c) || isDigit(c)) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '[': case ']':
-        case '@': case '!': case '&': case '(': case ')': case '*': case '+': case ',': case '=': case '%':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '@':
+        case '!':
+        case '&':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case '=':
+        case '%':
             return true;
         default:
             return false;
@@ -153,8 +172,8 @@ bool launchBrowser(const std::string& url) {
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&files);
     if (rc != 0) {
-        logWarning("Cannot open the web address \"", printable(url), "\": xdg-open did not start (",
-                   std::strerror(rc), ")");
+        logWarning("Cannot open the web address \"", printable(url), "\": xdg-open did not start (", std::strerror(rc),
+                   ")");
         return false;
     }
     // Reaped off the frame so it leaves no zombie; its exit status does not matter to the game.

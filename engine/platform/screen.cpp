@@ -76,7 +76,8 @@ std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store) {
     m.resolution.width = side(kWidthKey);
     m.resolution.height = side(kHeightKey);
     auto term = [&](const char* key, std::int64_t fallback) {
-        return static_cast<std::uint32_t>(std::clamp<std::int64_t>(store.getInt(key, fallback), 0, std::numeric_limits<std::uint32_t>::max()));
+        return static_cast<std::uint32_t>(
+            std::clamp<std::int64_t>(store.getInt(key, fallback), 0, std::numeric_limits<std::uint32_t>::max()));
     };
     m.resolution.refreshRateRatio = {term(kNumeratorKey, 0), term(kDenominatorKey, 1)};
     m.mode = store.getInt(kFullScreenKey, 0) == 1 ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed;
@@ -161,7 +162,8 @@ bool Screen::setResolution(int width, int height, FullScreenMode mode, RefreshRa
     }
     if (!display_->apply({width, height, rate}, mode)) return false;
     sizeChanged_ = true;
-    if (App* app = App::current(); app && app->store()) rememberScreenMode(*app->store(), {{width, height, rate}, mode});
+    if (App* app = App::current(); app && app->store())
+        rememberScreenMode(*app->store(), {{width, height, rate}, mode});
     return true;
 }
 

@@ -56,8 +56,7 @@ public:
 class HeadlessDisplay : public Display {
 public:
     HeadlessDisplay();
-    HeadlessDisplay(std::vector<Resolution> modes, Resolution current,
-                    FullScreenMode mode = FullScreenMode::Windowed);
+    HeadlessDisplay(std::vector<Resolution> modes, Resolution current, FullScreenMode mode = FullScreenMode::Windowed);
     std::vector<Resolution> modes() override { return modes_; }
     Resolution current() override { return current_; }
     FullScreenMode mode() override { return mode_; }

@@ -186,14 +186,17 @@ void SpriteAnimator::fireEvents(int fromStep, int toStep) {
     const AnimatorState& st = bound_->states[state_];
     const int n = static_cast<int>(std::max<std::size_t>(1, st.frames.size()));
     // A step longer than a whole loop plays each frame once, not once per loop missed.
-    if (st.loop) fromStep = std::max(fromStep, toStep - n + 1);
-    else toStep = std::min(toStep, n - 1);
+    if (st.loop)
+        fromStep = std::max(fromStep, toStep - n + 1);
+    else
+        toStep = std::min(toStep, n - 1);
     const int state = state_;
     for (int step = fromStep; step <= toStep; ++step) {
         const int frame = st.loop ? step % n : step;
         for (const AnimatorEvent& e : st.events) {
             if (e.frame != frame) continue;
-            auto it = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == e.name; });
+            auto it =
+                std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == e.name; });
             if (it != handlers_.end() && it->second) {
                 it->second();
             } else if (std::find(warned_.begin(), warned_.end(), e.name) == warned_.end()) {

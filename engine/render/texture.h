@@ -96,9 +96,9 @@ private:
     FileTexture(std::filesystem::path path, int w, int h, bool vector);
     std::filesystem::path path_;
     bool vector_;
-    float rasterScale_ = 1.f;  // the raster's size over the picture's own
+    float rasterScale_ = 1.f;                    // the raster's size over the picture's own
     TextureWrap sentWrap_ = TextureWrap::Clamp;  // what the device texture was told
-    bool failed_ = false;      // the device could not load it: do not retry every frame
+    bool failed_ = false;                        // the device could not load it: do not retry every frame
 };
 
 }  // namespace engine

@@ -51,8 +51,10 @@ void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
     RoutineTask* t = h.promise().task;
     if (!t) return;
     const Time& time = t->scheduler->time();
-    if (real) setWait(h, WaitKind::Real, time.unscaledTime + seconds);
-    else setWait(h, WaitKind::Scaled, time.time + seconds);
+    if (real)
+        setWait(h, WaitKind::Real, time.unscaledTime + seconds);
+    else
+        setWait(h, WaitKind::Scaled, time.time + seconds);
 }
 
 void WaitFrame::await_suspend(Routine::Handle h) noexcept { setWait(h, WaitKind::Frame, 0.0); }
@@ -160,10 +162,18 @@ void RoutineScheduler::tick() {
         bool due = false;
         switch (t.wait) {
             case WaitKind::None:
-            case WaitKind::Frame: due = true; break;
-            case WaitKind::Scaled: due = time_.time >= t.until; break;
-            case WaitKind::Real: due = time_.unscaledTime >= t.until; break;
-            case WaitKind::Until: due = !t.pred || t.pred(); break;
+            case WaitKind::Frame:
+                due = true;
+                break;
+            case WaitKind::Scaled:
+                due = time_.time >= t.until;
+                break;
+            case WaitKind::Real:
+                due = time_.unscaledTime >= t.until;
+                break;
+            case WaitKind::Until:
+                due = !t.pred || t.pred();
+                break;
         }
         if (due) run(t);
     }
@@ -189,8 +199,8 @@ void RoutineScheduler::tick() {
     std::erase_if(invokes_, [](const Invocation& v) { return v.cancelled; });
 }
 
-void RoutineScheduler::invoke(HandleRegistry::Id owner, const std::string& name, double delay,
-                              std::function<void()> fn, double repeat) {
+void RoutineScheduler::invoke(HandleRegistry::Id owner, const std::string& name, double delay, std::function<void()> fn,
+                              double repeat) {
     invokes_.push_back({owner, name, time_.time + std::max(0.0, delay), repeat, std::move(fn)});
     countOwner(owner, 1);
 }

@@ -22,7 +22,8 @@ bool DataFolderLock::acquire(const std::filesystem::path& folder, std::string& p
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        problem = "the lock file " + file.string() + " cannot be opened (" + std::generic_category().message(errno) + ")";
+        problem =
+            "the lock file " + file.string() + " cannot be opened (" + std::generic_category().message(errno) + ")";
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-
 namespace engine {
 
 class DataFolderLock {

@@ -55,9 +55,7 @@ namespace {
 
 std::string errorText(int err) { return std::generic_category().message(err); }
 
-fs::path folderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 std::optional<std::string> fromHex(std::string_view s) {
     if (s.size() % 2 != 0) return std::nullopt;
@@ -175,8 +173,7 @@ std::optional<SettingsStore::Value> decodeValue(const json& v, std::string& why)
     }
     if (tag == "i" && x.is_number_integer()) {
         if (x.is_number_unsigned() &&
-            x.get<std::uint64_t>() >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            x.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             why = "has an integer out of the 64-bit range";
             return std::nullopt;
         }
@@ -246,8 +243,10 @@ json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) 
     json::parser_callback_t note = [&](int depth, json::parse_event_t event, json& parsed) {
         if (event == json::parse_event_t::key && depth == 1) {
             const std::string& k = parsed.get_ref<const std::string&>();
-            if (++seen[k] == 2) repeats[k] = 2;
-            else if (seen[k] > 2) repeats[k] = seen[k];
+            if (++seen[k] == 2)
+                repeats[k] = 2;
+            else if (seen[k] > 2)
+                repeats[k] = seen[k];
         }
         return true;
     };
@@ -391,8 +390,7 @@ bool SettingsStore::open(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        logError("Settings folder ", dir, " cannot be used (",
-                 ec ? ec.message() : std::string("not a folder"),
+        logError("Settings folder ", dir, " cannot be used (", ec ? ec.message() : std::string("not a folder"),
                  "); settings are kept in memory only");
         return false;
     }
@@ -439,8 +437,8 @@ void SettingsStore::load() {
         }
         if (wholeFileProblem.empty()) {
             for (const auto& [name, times] : repeats) {
-                entryProblems.push_back(detail::concat("entry ", quotedForLog(name), " appears ", times,
-                                                       " times; the last is kept"));
+                entryProblems.push_back(
+                    detail::concat("entry ", quotedForLog(name), " appears ", times, " times; the last is kept"));
             }
             for (const auto& [name, v] : doc.items()) {
                 std::string why;
@@ -459,10 +457,9 @@ void SettingsStore::load() {
     // Never overwrite what we could not read: keep the original under a new name first.
     std::string moveError;
     const auto aside = moveAside(path_, moveError);
-    const std::string where =
-        aside ? detail::concat("the original is kept as ", *aside)
-              : "it could not be moved aside (" + moveError +
-                    "), so it is left as it is and settings are kept in memory only";
+    const std::string where = aside ? detail::concat("the original is kept as ", *aside)
+                                    : "it could not be moved aside (" + moveError +
+                                          "), so it is left as it is and settings are kept in memory only";
     if (!aside) writable_ = false;
     if (!wholeFileProblem.empty()) {
         values_.clear();
@@ -474,8 +471,7 @@ void SettingsStore::load() {
     for (std::size_t i = 0; i < entryProblems.size() && i < shown; ++i) {
         list += (i ? "; " : "") + entryProblems[i];
     }
-    if (entryProblems.size() > shown)
-        list += "; and " + std::to_string(entryProblems.size() - shown) + " more";
+    if (entryProblems.size() > shown) list += "; and " + std::to_string(entryProblems.size() - shown) + " more";
     logError("Settings file ", path_, " has unreadable entries (", list, "); ", where,
              "; starting from the entries that could be read (", values_.size(), ")");
 }
@@ -531,9 +527,7 @@ double SettingsStore::getFloat(const std::string& key, double fallback) const {
     return fallback;
 }
 
-void SettingsStore::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-}
+void SettingsStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
 
 void SettingsStore::setInt(const std::string& key, std::int64_t value) { values_[key] = value; }
 
@@ -571,8 +565,8 @@ bool SettingsStore::save() {
         if (fd < 0 && errno != EEXIST) break;
     }
     auto fail = [&](const char* what, int err) {
-        logError("Settings not saved to ", path_, ": ", what, " ", temp, " failed (",
-                 errorText(err), "); the previous file is unchanged");
+        logError("Settings not saved to ", path_, ": ", what, " ", temp, " failed (", errorText(err),
+                 "); the previous file is unchanged");
         ::unlink(temp.c_str());
         return false;
     };

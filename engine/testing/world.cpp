@@ -1,7 +1,8 @@
 #include "engine/testing/world.h"
 
-#include <atomic>
 #include <unistd.h>
+
+#include <atomic>
 
 #include "engine/store/settings_store.h"
 

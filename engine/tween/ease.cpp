@@ -33,21 +33,28 @@ float elasticWave(float u, float period) { return std::sin((u - period * 0.25f) 
 
 float evaluateEase(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
+        case Ease::Linear:
+            return t;
 
-        case Ease::InSine: return 1.f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPiF * t) - 1.f);
+        case Ease::InSine:
+            return 1.f - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPiF * t) - 1.f);
 
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.f - t);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.f - t);
         case Ease::InOutQuad: {
             if (t < 0.5f) return 2.f * t * t;
             float u = -2.f * t + 2.f;
             return 1.f - u * u * 0.5f;
         }
 
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1.f;
             return u * u * u + 1.f;
@@ -58,7 +65,8 @@ float evaluateEase(Ease ease, float t) {
             return u * u * u * 0.5f + 1.f;
         }
 
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             float u = t - 1.f;
             return 1.f - u * u * u * u;
@@ -69,7 +77,8 @@ float evaluateEase(Ease ease, float t) {
             return 1.f - 8.f * u * u * u * u;
         }
 
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             float u = t - 1.f;
             return u * u * u * u * u + 1.f;
@@ -81,15 +90,18 @@ float evaluateEase(Ease ease, float t) {
         }
 
         // The exponential forms miss 0 and 1 by 2^-10; the ends are pinned.
-        case Ease::InExpo: return t <= 0.f ? 0.f : std::exp2(10.f * (t - 1.f));
-        case Ease::OutExpo: return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t);
+        case Ease::InExpo:
+            return t <= 0.f ? 0.f : std::exp2(10.f * (t - 1.f));
+        case Ease::OutExpo:
+            return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t);
         case Ease::InOutExpo:
             if (t <= 0.f) return 0.f;
             if (t >= 1.f) return 1.f;
             if (t < 0.5f) return 0.5f * std::exp2(20.f * t - 10.f);
             return 0.5f * (2.f - std::exp2(-20.f * t + 10.f));
 
-        case Ease::InCirc: return 1.f - std::sqrt(std::fmax(0.f, 1.f - t * t));
+        case Ease::InCirc:
+            return 1.f - std::sqrt(std::fmax(0.f, 1.f - t * t));
         case Ease::OutCirc: {
             float u = t - 1.f;
             return std::sqrt(std::fmax(0.f, 1.f - u * u));
@@ -136,8 +148,10 @@ float evaluateEase(Ease ease, float t) {
             return std::exp2(-10.f * u) * elasticWave(u, 0.45f) * 0.5f + 1.f;
         }
 
-        case Ease::InBounce: return 1.f - outBounce(1.f - t);
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBounce:
+            return 1.f - outBounce(1.f - t);
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5f) return (1.f - outBounce(1.f - 2.f * t)) * 0.5f;
             return outBounce(2.f * t - 1.f) * 0.5f + 0.5f;
@@ -147,17 +161,10 @@ float evaluateEase(Ease ease, float t) {
 
 const char* easeName(Ease ease) {
     static constexpr const char* names[kEaseCount] = {
-        "Linear",
-        "InSine", "OutSine", "InOutSine",
-        "InQuad", "OutQuad", "InOutQuad",
-        "InCubic", "OutCubic", "InOutCubic",
-        "InQuart", "OutQuart", "InOutQuart",
-        "InQuint", "OutQuint", "InOutQuint",
-        "InExpo", "OutExpo", "InOutExpo",
-        "InCirc", "OutCirc", "InOutCirc",
-        "InBack", "OutBack", "InOutBack",
-        "InElastic", "OutElastic", "InOutElastic",
-        "InBounce", "OutBounce", "InOutBounce",
+        "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+        "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+        "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
     };
     int i = static_cast<int>(ease);
     return i >= 0 && i < kEaseCount ? names[i] : "Unknown";

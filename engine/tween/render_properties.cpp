@@ -4,7 +4,8 @@ namespace engine::tween {
 
 Tween color(SpriteRenderer& sprite, Color to, float duration) {
     return property(
-        sprite, to, duration, [](SpriteRenderer& s) { return s.color; }, [](SpriteRenderer& s, Color c) { s.color = c; });
+        sprite, to, duration, [](SpriteRenderer& s) { return s.color; },
+        [](SpriteRenderer& s, Color c) { s.color = c; });
 }
 
 Tween fade(SpriteRenderer& sprite, float alpha, float duration) {

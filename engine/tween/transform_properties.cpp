@@ -47,9 +47,12 @@ Tween lerpVec3(Object& o, Vec3 to, float duration, Vec3 (Transform::*get)() cons
 
 template <int Axis>
 float& axis(Vec3& p) {
-    if constexpr (Axis == 0) return p.x;
-    else if constexpr (Axis == 1) return p.y;
-    else return p.z;
+    if constexpr (Axis == 0)
+        return p.x;
+    else if constexpr (Axis == 1)
+        return p.y;
+    else
+        return p.z;
 }
 
 // One axis of a Vec3 property.
@@ -142,7 +145,9 @@ Tween localMoveZ(Object& o, float z, float duration) {
 Tween scaleTo(Object& o, Vec3 to, float duration) {
     return lerpVec3(o, to, duration, &Transform::localScale, &Transform::setLocalScale);
 }
-Tween scaleTo(Object& o, float uniform, float duration) { return scaleTo(o, Vec3{uniform, uniform, uniform}, duration); }
+Tween scaleTo(Object& o, float uniform, float duration) {
+    return scaleTo(o, Vec3{uniform, uniform, uniform}, duration);
+}
 
 Tween rotateZ(Object& o, float degrees, float duration, RotateMode mode) {
     return rotationZ(o, degrees, duration, mode, false);

@@ -316,8 +316,7 @@ private:
     void clearMarks(detail::SequenceHot& s);
     double childSpan(std::uint32_t child);
     // Brings one step to local time `local`; false if a callback ended the sequence.
-    bool evalStep(detail::SequenceHot& s, detail::SequenceStep& step, double local, bool forward,
-                  bool callbacks);
+    bool evalStep(detail::SequenceHot& s, detail::SequenceStep& step, double local, bool forward, bool callbacks);
     bool moveSequence(detail::SequenceHot& s, double to);
     void rewindSequence(detail::SequenceHot& s);
     void jumpSequenceToEnd(detail::SequenceHot& s);
@@ -387,10 +386,12 @@ Tween property(C& target, T end, float duration, G get, S set) {
     static_assert(std::is_base_of_v<Object, C> || std::is_base_of_v<Component, C>,
                   "the target is an object or a component");
     using Traits = detail::TweenTraits<T>;
-    auto c = TweenManager::of(target.app()).createTween(detail::TweenKind::Lerp, duration, Traits::dims,
-                                                        Traits::isDouble);
-    if constexpr (std::is_base_of_v<Component, C>) TweenManager::bind(c, target, target.object());
-    else TweenManager::bind(c, target, target);
+    auto c =
+        TweenManager::of(target.app()).createTween(detail::TweenKind::Lerp, duration, Traits::dims, Traits::isDouble);
+    if constexpr (std::is_base_of_v<Component, C>)
+        TweenManager::bind(c, target, target.object());
+    else
+        TweenManager::bind(c, target, target);
     c.hot.to = Traits::pack(end);
     using Arg = typename Traits::Arg;
     c.hot.setter.template emplace<Arg>([set](Handled* h, Arg a) { set(*static_cast<C*>(h), Traits::fromArg(a)); });

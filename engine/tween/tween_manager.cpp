@@ -100,7 +100,8 @@ TweenManager::~TweenManager() = default;
 
 void TweenManager::setCapacity(int tweens, int sequences) {
     if (tweens < 1 || sequences < 1) {
-        logWarning("Tween capacity of ", tweens, " tweens and ", sequences, " sequences is not valid; using at least 1");
+        logWarning("Tween capacity of ", tweens, " tweens and ", sequences,
+                   " sequences is not valid; using at least 1");
         tweens = std::max(tweens, 1);
         sequences = std::max(sequences, 1);
     }
@@ -118,8 +119,10 @@ TweenManager::Created TweenManager::createTween(TweenKind kind, float duration, 
     TweenHot& r = tweens_.h(i);
     TweenCold& c = tweens_.c(i);
     std::uint32_t flags = kPlaying;
-    if (isDouble) flags |= kDouble;
-    else if (kind == TweenKind::Lerp && dims == 1) flags |= kOneFloat;
+    if (isDouble)
+        flags |= kDouble;
+    else if (kind == TweenKind::Lerp && dims == 1)
+        flags |= kOneFloat;
     resetControl(r, flags);
     r.ease = defaultEase_;
     r.kind = kind;
@@ -315,7 +318,8 @@ void TweenManager::startTween(TweenHot& r, TweenCold& c, Handled* target) {
         }
         case TweenKind::Punch:
         case TweenKind::Shake:
-        case TweenKind::Call: break;  // `to` holds the strength
+        case TweenKind::Call:
+            break;  // `to` holds the strength
     }
 }
 
@@ -374,7 +378,8 @@ void TweenManager::shapeValue(const TweenHot& r, std::uint32_t i, float u, float
             break;
         }
         case TweenKind::Lerp:
-        case TweenKind::Call: break;
+        case TweenKind::Call:
+            break;
     }
 }
 
@@ -435,7 +440,9 @@ void TweenManager::layoutSequence(SequenceHot& s) {
                 total = std::max(total, start + st.span);
                 if (isTween) last = start;
                 break;
-            case SequenceStep::Interval: total += std::max(0.f, st.param); break;
+            case SequenceStep::Interval:
+                total += std::max(0.f, st.param);
+                break;
             case SequenceStep::Prepend: {
                 const float d = std::max(0.f, st.param);
                 for (std::size_t j = 0; j < k; ++j) s.steps[j].start += d;
@@ -771,8 +778,10 @@ void TweenManager::killEntry(const Entry& e, bool complete) {
         if (complete) r->flags |= kCompletePending;
         return;
     }
-    if (d.sequence) finishSequence(d.slot, killEnding(complete));
-    else finishTween(d.slot, killEnding(complete));
+    if (d.sequence)
+        finishSequence(d.slot, killEnding(complete));
+    else
+        finishTween(d.slot, killEnding(complete));
 }
 
 template <class Match>
@@ -893,7 +902,8 @@ float TweenHandleCore::duration() const {
 
 void TweenHandleCore::kill(bool complete) {
     if (TweenManager* m = manager())
-        m->killEntry({pool_ == Pool::Sequence ? (index_ | TweenManager::kSequenceBit) : index_, gen_, nullptr}, complete);
+        m->killEntry({pool_ == Pool::Sequence ? (index_ | TweenManager::kSequenceBit) : index_, gen_, nullptr},
+                     complete);
 }
 
 void TweenHandleCore::pause() {
@@ -909,8 +919,10 @@ void TweenHandleCore::setDelay(float seconds) {
     if (!r || (r->flags & kStarted)) return;
     const float delay = std::isfinite(seconds) ? std::max(0.f, seconds) : 0.f;
     // The clock counts up from minus the delay.
-    if (pool_ == Pool::Tween) static_cast<TweenHot*>(r)->pos -= delay - r->delay;
-    else static_cast<SequenceHot*>(r)->phase -= delay - r->delay;
+    if (pool_ == Pool::Tween)
+        static_cast<TweenHot*>(r)->pos -= delay - r->delay;
+    else
+        static_cast<SequenceHot*>(r)->phase -= delay - r->delay;
     r->delay = delay;
 }
 
@@ -923,8 +935,10 @@ void TweenHandleCore::setLoops(int count, Loop type) {
 
 void TweenHandleCore::setRealTime(bool on) {
     if (Control* r = control()) {
-        if (on) r->flags |= kRealTime;
-        else r->flags &= static_cast<std::uint32_t>(~kRealTime);
+        if (on)
+            r->flags |= kRealTime;
+        else
+            r->flags &= static_cast<std::uint32_t>(~kRealTime);
     }
 }
 
@@ -945,9 +959,14 @@ TweenCallback* TweenHandleCore::callback(Callback which) {
     if (!r) return nullptr;
     ExtraBase* x = extra();
     switch (which) {
-        case Callback::Complete: r->flags |= kHasComplete; return &x->onComplete;
-        case Callback::Update: r->flags |= kHasUpdate; return &x->onUpdate;
-        case Callback::Kill: return &x->onKill;
+        case Callback::Complete:
+            r->flags |= kHasComplete;
+            return &x->onComplete;
+        case Callback::Update:
+            r->flags |= kHasUpdate;
+            return &x->onUpdate;
+        case Callback::Kill:
+            return &x->onKill;
     }
     return nullptr;
 }
@@ -961,8 +980,10 @@ Tween& Tween::ease(Ease e) {
 
 Tween& Tween::relative(bool on) {
     if (Control* r = control()) {
-        if (on) r->flags |= kRelative;
-        else r->flags &= static_cast<std::uint32_t>(~kRelative);
+        if (on)
+            r->flags |= kRelative;
+        else
+            r->flags &= static_cast<std::uint32_t>(~kRelative);
     }
     return *this;
 }
@@ -1007,9 +1028,12 @@ Tween& Tween::from() {
     r->to = now;
     // Both ends are known now: the start takes nothing more from the target.
     r->flags = static_cast<std::uint32_t>((r->flags | kFromGiven) & ~(kRelative | kWrapAngles));
-    if (r->flags & kDouble) r->setter(target, r->from.d);
-    else if (r->dims == 1) r->setter(target, r->from.f[0]);
-    else r->setter(target, r->from);
+    if (r->flags & kDouble)
+        r->setter(target, r->from.d);
+    else if (r->dims == 1)
+        r->setter(target, r->from.f[0]);
+    else
+        r->setter(target, r->from);
     return *this;
 }
 

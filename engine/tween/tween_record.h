@@ -70,9 +70,12 @@ public:
 private:
     template <class Arg, class C>
     void bind(C call) {
-        if constexpr (std::is_same_v<Arg, float>) call_.f = call;
-        else if constexpr (std::is_same_v<Arg, double>) call_.d = call;
-        else call_.v = call;
+        if constexpr (std::is_same_v<Arg, float>)
+            call_.f = call;
+        else if constexpr (std::is_same_v<Arg, double>)
+            call_.d = call;
+        else
+            call_.v = call;
     }
     void* buffer() const { return const_cast<unsigned char*>(buf_); }
 
@@ -108,13 +111,13 @@ enum TweenFlag : std::uint32_t {
     kWrapAngles = 1 << 8,  // rotation the shortest way
     kSnap = 1 << 9,
     kFadeOut = 1 << 10,
-    kFromGiven = 1 << 11,  // the start value was set by the caller
+    kFromGiven = 1 << 11,    // the start value was set by the caller
     kKillPending = 1 << 12,  // killed from one of its own callbacks; freed when they return
     kCompletePending = 1 << 13,
     kHasComplete = 1 << 14,
-    kTicked = 1 << 15,  // has had a frame
-    kOneFloat = 1 << 16,  // a value tween of one float: the per-frame fast path
-    kQuiet = 1 << 17,      // a sequence between two changes of its running steps (see SequenceHot)
+    kTicked = 1 << 15,      // has had a frame
+    kOneFloat = 1 << 16,    // a value tween of one float: the per-frame fast path
+    kQuiet = 1 << 17,       // a sequence between two changes of its running steps (see SequenceHot)
     kQuietFloat = 1 << 18,  // ... and the one step that runs is a plain float tween
 };
 
@@ -136,7 +139,7 @@ struct Control {
 // What the per-frame loop touches, in two cache lines.
 struct alignas(64) TweenHot : Control {
     float invDuration = 0.f;
-    float pos = 0.f;  // into the loop under way, negative while the delay runs (tweens outside sequences)
+    float pos = 0.f;       // into the loop under way, negative while the delay runs (tweens outside sequences)
     float duration = 0.f;  // one loop
     TweenValue from;
     // The end value; the strength of a punch or shake. A one-float tween that a sequence runs
@@ -184,15 +187,15 @@ struct alignas(64) SequenceHot : Control {
     // one, its easing copied here and its ends and speed beside its setter (TweenHot::to): the
     // frames in between read this cache line and that one, nothing else.
     float quietUntil = 0.f;
-    double phase = 0.0;  // time into the loop under way, negative while the delay runs
+    double phase = 0.0;     // time into the loop under way, negative while the delay runs
     float soleStart = 0.f;  // its step's start plus its delay
     Ease soleEase = Ease::Linear;
     TweenHot* sole = nullptr;
-    bool backward = false;  // a yoyo loop that plays the timeline from its end
-    bool sorted = true;     // steps start in the order they were added: a forward pass stops early
-    std::uint16_t cursor = 0;  // steps before it have all ended in this forward pass
+    bool backward = false;       // a yoyo loop that plays the timeline from its end
+    bool sorted = true;          // steps start in the order they were added: a forward pass stops early
+    std::uint16_t cursor = 0;    // steps before it have all ended in this forward pass
     std::int16_t soleStep = -1;  // the index of `sole`'s step
-    double length = 0.0;  // one loop
+    double length = 0.0;         // one loop
     std::vector<SequenceStep> steps;
 };
 

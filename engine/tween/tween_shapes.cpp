@@ -44,7 +44,8 @@ struct Segment {
                0.5f;
     }
     float speed(float t) const {
-        return ((p2 - p0) + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * (2.f * t) + (p1 * 3.f - p0 - p2 * 3.f + p3) * (3.f * t * t))
+        return ((p2 - p0) + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * (2.f * t) +
+                (p1 * 3.f - p0 - p2 * 3.f + p3) * (3.f * t * t))
                    .length() *
                0.5f;
     }

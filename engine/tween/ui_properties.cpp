@@ -11,13 +11,17 @@ Tween anchorPos(RectTransform& rect, Vec2 to, float duration) {
 Tween anchorPosX(RectTransform& rect, float x, float duration) {
     return property(
         rect, x, duration, [](RectTransform& r) { return r.anchoredPosition().x; },
-        [](RectTransform& r, float v) { r.setAnchoredPosition({v, r.anchoredPosition().y}); });
+        [](RectTransform& r, float v) {
+            r.setAnchoredPosition({v, r.anchoredPosition().y});
+        });
 }
 
 Tween anchorPosY(RectTransform& rect, float y, float duration) {
     return property(
         rect, y, duration, [](RectTransform& r) { return r.anchoredPosition().y; },
-        [](RectTransform& r, float v) { r.setAnchoredPosition({r.anchoredPosition().x, v}); });
+        [](RectTransform& r, float v) {
+            r.setAnchoredPosition({r.anchoredPosition().x, v});
+        });
 }
 
 Tween color(Graphic& g, Color to, float duration) {
@@ -37,8 +41,7 @@ Tween color(WorldLabel& label, Color to, float duration) {
 
 Tween fade(WorldLabel& label, float alpha, float duration) {
     return property(
-        label, alpha, duration, [](WorldLabel& x) { return x.alpha(); },
-        [](WorldLabel& x, float a) { x.setAlpha(a); });
+        label, alpha, duration, [](WorldLabel& x) { return x.alpha(); }, [](WorldLabel& x, float a) { x.setAlpha(a); });
 }
 
 Tween fade(CanvasGroup& group, float alpha, float duration) {

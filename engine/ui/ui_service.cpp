@@ -155,7 +155,8 @@ void UiService::updateLayout() {
     for (auto& c : caches_) c.seen = false;
     bool changed = false;
     for (Canvas* canvas : canvases) {
-        auto it = std::find_if(caches_.begin(), caches_.end(), [&](const CanvasCache& c) { return c.canvas == canvas; });
+        auto it =
+            std::find_if(caches_.begin(), caches_.end(), [&](const CanvasCache& c) { return c.canvas == canvas; });
         const bool fresh = it == caches_.end();
         if (fresh) {
             caches_.push_back({});

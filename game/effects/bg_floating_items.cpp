@@ -152,10 +152,14 @@ void BgFloatingItems::update(float) {
         engine::Vec3 p = t.localPosition();
         p.x += s.dir.x * s.speed * dt;
         p.y += s.dir.y * s.speed * dt;
-        if (p.x < -bx) p.x = bx;
-        else if (p.x > bx) p.x = -bx;
-        if (p.y < -by) p.y = by;
-        else if (p.y > by) p.y = -by;
+        if (p.x < -bx)
+            p.x = bx;
+        else if (p.x > bx)
+            p.x = -bx;
+        if (p.y < -by)
+            p.y = by;
+        else if (p.y > by)
+            p.y = -by;
         t.setLocalPosition(p);
         if (enableRotation) t.setLocalRotationZ(t.localRotationZ() + s.rotSpeed * dt);
     }

@@ -9,12 +9,12 @@
 
 class CursorSet : public engine::Component {
 public:
-    static constexpr float kHeadRate = 30.f;      // share of the gap closed per second
+    static constexpr float kHeadRate = 30.f;  // share of the gap closed per second
     static constexpr float kFollowerRate = 20.f;
 
-    engine::SpritePtr defaultCursor;      // its hot spot is its top-left pixel
-    bool cursorVisibility = true;         // the system cursor's visibility
-    engine::Vec2 cursorOffset{35.f, -50.f};  // screen pixels from the pointer to the trail's head
+    engine::SpritePtr defaultCursor;                              // its hot spot is its top-left pixel
+    bool cursorVisibility = true;                                 // the system cursor's visibility
+    engine::Vec2 cursorOffset{35.f, -50.f};                       // screen pixels from the pointer to the trail's head
     std::vector<engine::Ref<engine::RectTransform>> trailImages;  // head first
 
     const std::vector<engine::Vec3>& points() const { return points_; }

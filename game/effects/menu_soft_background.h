@@ -13,7 +13,7 @@ public:
     static constexpr int kMinResolution = 64;
     static constexpr int kMaxResolution = 512;
 
-    engine::Ref<engine::Image> target;  // the image on this object when unset
+    engine::Ref<engine::Image> target;                            // the image on this object when unset
     engine::Color topColor = engine::Color::rgb8(40, 78, 63);     // texture row 0 (drawn at the bottom)
     engine::Color bottomColor = engine::Color::rgb8(22, 46, 40);  // the last row
     engine::Color centerGlow = engine::Color::rgb8(70, 120, 90);

@@ -20,11 +20,14 @@ float rangeOf(engine::Vec2 r, engine::Random& rng) {
 }
 }  // namespace
 
-engine::AnimationCurve UIButtonSparkleFX::defaultAlphaCurve() { return engine::AnimationCurve::easeInOut(0.f, 1.f, 1.f, 0.f); }
+engine::AnimationCurve UIButtonSparkleFX::defaultAlphaCurve() {
+    return engine::AnimationCurve::easeInOut(0.f, 1.f, 1.f, 0.f);
+}
 
 const engine::SpritePtr& UIButtonSparkleFX::dotSprite() {
     static const engine::SpritePtr dot = [] {
-        auto tex = engine::Texture2D::create(kDotSize, kDotSize, engine::TextureFilter::Point, engine::TextureWrap::Clamp);
+        auto tex =
+            engine::Texture2D::create(kDotSize, kDotSize, engine::TextureFilter::Point, engine::TextureWrap::Clamp);
         const float c = (kDotSize - 1) * 0.5f, r = 0.45f * (kDotSize - 1);
         for (int y = 0; y < kDotSize; ++y)
             for (int x = 0; x < kDotSize; ++x) {
@@ -53,7 +56,8 @@ void UIButtonSparkleFX::onCreate() {
 
 void UIButtonSparkleFX::ensureAlphaCurveIsVisible() {
     const auto& keys = alphaOverLife.keys();
-    const bool flat = std::all_of(keys.begin(), keys.end(), [](const engine::Keyframe& k) { return std::fabs(k.value) <= 0.0001f; });
+    const bool flat =
+        std::all_of(keys.begin(), keys.end(), [](const engine::Keyframe& k) { return std::fabs(k.value) <= 0.0001f; });
     if (keys.empty() || flat) alphaOverLife = defaultAlphaCurve();
 }
 

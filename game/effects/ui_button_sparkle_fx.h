@@ -22,9 +22,9 @@ public:
         engine::Color baseColor;
     };
 
-    float rate = 70.f;     // dots per second while playing
-    float radius = 3.f;    // beyond the outline
-    float jitter = 4.f;    // scatter disc radius
+    float rate = 70.f;   // dots per second while playing
+    float radius = 3.f;  // beyond the outline
+    float jitter = 4.f;  // scatter disc radius
     bool playOnEnable = true;
     engine::Color color{0.55f, 1.f, 0.65f, 0.9f};
     engine::Vec2 sizeRange{2.5f, 6.5f};

@@ -14,10 +14,8 @@ public:
     float waveSpeed = 3.f;    // radians per second of scaled time
     float colorSpeed = 0.6f;  // palette steps per second
     // None keeps the glyphs' own colours (wave only); one colour is used as it stands.
-    std::vector<engine::Color> palette{{0.95f, 0.85f, 0.6f, 1.f},
-                                       {0.7f, 0.9f, 0.7f, 1.f},
-                                       {0.7f, 0.8f, 0.95f, 1.f},
-                                       {0.9f, 0.7f, 0.8f, 1.f}};
+    std::vector<engine::Color> palette{
+        {0.95f, 0.85f, 0.6f, 1.f}, {0.7f, 0.9f, 0.7f, 1.f}, {0.7f, 0.8f, 0.95f, 1.f}, {0.9f, 0.7f, 0.8f, 1.f}};
 
     // The wave's offset and colour for character i at scaled time t.
     float offsetAt(int i, float t) const;

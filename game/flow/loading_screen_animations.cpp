@@ -118,7 +118,8 @@ void LoadingScreenController::StopWave() {
 
 bool LoadingScreenController::waveRunning() const {
     auto& r = app().routines();
-    return (mainWaveRoutine_ && r.isRunning(mainWaveRoutine_)) || (embossWaveRoutine_ && r.isRunning(embossWaveRoutine_));
+    return (mainWaveRoutine_ && r.isRunning(mainWaveRoutine_)) ||
+           (embossWaveRoutine_ && r.isRunning(embossWaveRoutine_));
 }
 
 void LoadingScreenController::StartAxeTreeAnimation() {

@@ -272,7 +272,8 @@ engine::Routine LoadingScreenController::LoadRoutineWithoutTransition(std::strin
     }
 
     StopWave();
-    if (!isHub) StopAxeTreeAnimation();
+    if (!isHub)
+        StopAxeTreeAnimation();
     else {
         setShown(hubLoadingText, false);
         for (auto& o : hubImages) setShown(o, false);
@@ -305,7 +306,9 @@ void LoadingScreenController::ShowStartScreen(std::function<void()> onStartAnima
     panel->setActive(true);
     if (engine::RectTransform* text = startScreenText.get()) {
         text->setAnchoredPosition({startOffsetY, 0.f});
-        engine::tween::anchorPosX(*text, 0.f, animationDuration).ease(engine::Ease::OutBack).onComplete(std::move(finish));
+        engine::tween::anchorPosX(*text, 0.f, animationDuration)
+            .ease(engine::Ease::OutBack)
+            .onComplete(std::move(finish));
     } else {
         engine::tween::delayedCall(animationDuration, std::move(finish)).target(object());
     }

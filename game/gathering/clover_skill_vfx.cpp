@@ -218,8 +218,10 @@ void CloverSkillVFX::update(float dt) {
 
     if (enableFalling && boundsTaken_) {
         if (T >= nextFallTime_ && static_cast<int>(falling_.size()) < maxFallingAlive) {
-            if (fallingCloverSprites.empty()) warnOnce(warnedFalling_, "no falling clover sprites; no leaves fall");
-            else SpawnFalling();
+            if (fallingCloverSprites.empty())
+                warnOnce(warnedFalling_, "no falling clover sprites; no leaves fall");
+            else
+                SpawnFalling();
             nextFallTime_ = T + engine::Random::shared().range(fallInterval.x, fallInterval.y);
         }
         for (std::size_t k = falling_.size(); k-- > 0;) {

@@ -12,9 +12,11 @@ namespace {
 // Falls `distance` over `duration` and removes the drop at the end of the fall.
 void fall(engine::Object& drop, float distance, float duration) {
     const float y = drop.transform().position().y;
-    engine::tween::moveY(drop, y - distance, duration).ease(engine::Ease::Linear).onComplete([&app = drop.app(), ref = drop.ref()] {
-        if (ref) app.destroy(*ref);
-    });
+    engine::tween::moveY(drop, y - distance, duration)
+        .ease(engine::Ease::Linear)
+        .onComplete([&app = drop.app(), ref = drop.ref()] {
+            if (ref) app.destroy(*ref);
+        });
 }
 
 // The catch: the drop stops, rises, grows and fades, then goes.
@@ -22,7 +24,8 @@ void catchFeedback(engine::Object& drop, engine::SpriteRenderer* sr, float moveU
     auto& tweens = engine::TweenManager::of(drop.app());
     tweens.kill(drop);  // the fall, the swing and the rocking; the fall's end no longer removes it
     auto seq = tweens.sequence(drop);
-    seq.append(engine::tween::moveY(drop, drop.transform().position().y + moveUp, duration).ease(engine::Ease::OutSine));
+    seq.append(
+        engine::tween::moveY(drop, drop.transform().position().y + moveUp, duration).ease(engine::Ease::OutSine));
     seq.join(engine::tween::scaleTo(drop, scale, duration).ease(engine::Ease::OutSine));
     if (sr) seq.join(engine::tween::fade(*sr, 0.f, duration).ease(engine::Ease::InSine));
     seq.onComplete([&app = drop.app(), ref = drop.ref()] {

@@ -88,13 +88,15 @@ void ZQ_AutoMouseHitController::update(float dt) {
 }
 
 void ZQ_AutoMouseHitController::HitTrees() {
-    float chance = PlayerData::GetFloat(PlayerStat::AutoMouseCritChance) + PlayerData::GetFloat(PlayerStat::TotalChance);
+    float chance =
+        PlayerData::GetFloat(PlayerStat::AutoMouseCritChance) + PlayerData::GetFloat(PlayerStat::TotalChance);
     if (PlayerData::Get(PlayerStat::CloverEnable) != 0.0) chance += PlayerData::GetFloat(PlayerStat::CloverBonusChance);
     // A percentage bonus: 50 deals one and a half times the strength.
     const float critFactor = PlayerData::GetFloat(PlayerStat::AutoMouseCritDamage) * 0.01f + 1.f;
     auto& rng = engine::Random::shared();
     const Vec3 p = transform().position();
-    for (engine::Collider2D* collider : app().service<engine::Physics2D>().overlapCircleAll(p.xy(), radius_, treeLayer)) {
+    for (engine::Collider2D* collider :
+         app().service<engine::Physics2D>().overlapCircleAll(p.xy(), radius_, treeLayer)) {
         auto* tree = collider->object().getComponentInParent<ZQ_TreeChopController>();
         if (!tree) continue;
         const float roll = rng.range(0.f, 100.f);

@@ -47,7 +47,8 @@ void ZQ_Beam::HitTrees() {
     release();
     auto& rng = engine::Random::shared();
     const engine::Vec3 p = transform().position();
-    for (engine::Collider2D* collider : app().service<engine::Physics2D>().overlapCircleAll(p.xy(), radius_, treeLayer)) {
+    for (engine::Collider2D* collider :
+         app().service<engine::Physics2D>().overlapCircleAll(p.xy(), radius_, treeLayer)) {
         auto* tree = collider->object().getComponentInParent<ZQ_TreeChopController>();
         if (!tree) continue;
         const float roll = rng.range(0.f, 100.f);

@@ -57,7 +57,8 @@ void ZQ_MouseHitAreaController::update(float dt) {
 
 float ZQ_MouseHitAreaController::GetHitInterval() const {
     float interval = PlayerData::GetFloat(PlayerStat::MouseHitTimer) + PlayerData::GetFloat(PlayerStat::FinishHitSpeed);
-    if (PlayerData::Get(PlayerStat::RainbowEnable) > 0.0) interval /= std::max(1.f, PlayerData::GetFloat(PlayerStat::RainbowStrength));
+    if (PlayerData::Get(PlayerStat::RainbowEnable) > 0.0)
+        interval /= std::max(1.f, PlayerData::GetFloat(PlayerStat::RainbowStrength));
     return interval;
 }
 

@@ -43,7 +43,8 @@ void ZQ_TreeChopController::onCreate() {
     ShowHealthyLook();
     if (!axeSprites.empty()) {
         const int last = static_cast<int>(axeSprites.size()) - 1;
-        const int i = std::clamp(engine::math::saturateToInt(std::floor(PlayerData::GetFloat(PlayerStat::AxeIndex))), 0, last);
+        const int i =
+            std::clamp(engine::math::saturateToInt(std::floor(PlayerData::GetFloat(PlayerStat::AxeIndex))), 0, last);
         if (axeLeftSpriteRenderer) axeLeftSpriteRenderer->sprite = axeSprites[i];
         if (axeRightSpriteRenderer) axeRightSpriteRenderer->sprite = axeSprites[i];
     }

@@ -13,8 +13,8 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "game/player_data/number_formatter.h"
 #include "game/hub/progress_bar_type.h"
+#include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
 
 using namespace engine;

@@ -36,8 +36,7 @@ std::optional<double> OfflineProductionManager::ReadStamp(const SettingsStore& s
         const std::string& text = std::get<std::string>(it->second);
         const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), stamp);
         if (err != std::errc() || end != text.data() + text.size()) {
-            logWarning(kStampKey, " holds \"", logText(text),
-                       "\", which is not a time; the catch-up starts afresh");
+            logWarning(kStampKey, " holds \"", logText(text), "\", which is not a time; the catch-up starts afresh");
             return std::nullopt;
         }
     }

@@ -10,8 +10,7 @@ std::optional<double> ParseCheatGold(std::string_view text) {
     const NumberCulture culture = NumberCulture::Current();
     const auto value = culture.parseDouble(text);
     if (!value) {
-        engine::logWarning("CheatPanel: \"", text,
-                           "\" is not a number in the current culture (decimal separator '",
+        engine::logWarning("CheatPanel: \"", text, "\" is not a number in the current culture (decimal separator '",
                            culture.decimalSeparator(), "'); Gold unchanged");
         return std::nullopt;
     }

@@ -68,8 +68,10 @@ void NumberCulture::SetCurrentLanguageCode(std::string_view code) {
 std::size_t NumberCulture::groupSeparatorAt(std::string_view text, std::size_t pos) const {
     const std::string_view rest = text.substr(pos);
     switch (kind_) {
-        case Kind::Point: return rest.starts_with(',') ? 1 : 0;
-        case Kind::CommaDot: return rest.starts_with('.') ? 1 : 0;
+        case Kind::Point:
+            return rest.starts_with(',') ? 1 : 0;
+        case Kind::CommaDot:
+            return rest.starts_with('.') ? 1 : 0;
         case Kind::CommaSpace:
             if (rest.starts_with(' ')) return 1;
             if (rest.starts_with("\xC2\xA0")) return 2;      // no-break space
@@ -94,8 +96,7 @@ void NumberCulture::appendGeneral(std::string& out, double value) const {
     }
     // Correctly rounded to 15 significant digits: [-]d.ddddddddddddddde[+-]x..
     char buf[32];
-    const char* const end =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
+    const char* const end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14).ptr;
     const char* p = buf;
     if (*p == '-') {
         out += '-';
@@ -212,8 +213,7 @@ std::optional<double> NumberCulture::parseDouble(std::string_view text) const {
     const double zero = negative ? -0.0 : 0.0;
     if (digits.empty()) return zero;
     while (digits.back() == '0') digits.pop_back();
-    const long long scientific =
-        (wholeSignificant > 0 ? wholeSignificant - 1 : -(fractionZeros + 1)) + exponent;
+    const long long scientific = (wholeSignificant > 0 ? wholeSignificant - 1 : -(fractionZeros + 1)) + exponent;
     const double huge = negative ? -inf : inf;
     auto overflow = [&]() -> double {
         // The largest double is written with 15 digits rounded up; read that text back to it.
@@ -254,8 +254,7 @@ NumberCulture::IntResult NumberCulture::parseInt32(std::string_view text) const 
         if (magnitude <= std::numeric_limits<std::int32_t>::max()) magnitude = magnitude * 10 + (c - '0');
     }
     const long long value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
         return {IntStatus::OutOfRange, 0};
     }
     return {IntStatus::Ok, static_cast<std::int32_t>(value)};

@@ -19,8 +19,7 @@ std::string NumberFormatter::Format(double number) {
         // Scale on the amount's shortest decimal digits rather than with logarithms and
         // division, so 10^24 is "1Sp" and 999 999 is "999.9K" with no rounding error.
         char buf[32];
-        const char* const end =
-            std::to_chars(buf, buf + sizeof buf, number, std::chars_format::scientific).ptr;
+        const char* const end = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::scientific).ptr;
         const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
         std::string digits(1, buf[0]);
         if (e - buf > 2) digits.append(buf + 2, static_cast<std::size_t>(e - buf - 2));  // after "d."

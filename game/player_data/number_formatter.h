@@ -9,9 +9,9 @@ class NumberFormatter {
 public:
     NumberFormatter() = delete;
 
-    static constexpr std::array<std::string_view, 21> Suffixes = {
-        "",   "K",  "M",  "B",  "T",   "Qa",  "Qi",  "Sx",  "Sp",  "Oc", "No",
-        "Dc", "Ud", "Dd", "Td", "Qad", "Qid", "Sxd", "Spd", "Ocd", "Nod"};
+    static constexpr std::array<std::string_view, 21> Suffixes = {"",   "K",   "M",   "B",   "T",   "Qa",  "Qi",
+                                                                  "Sx", "Sp",  "Oc",  "No",  "Dc",  "Ud",  "Dd",
+                                                                  "Td", "Qad", "Qid", "Sxd", "Spd", "Ocd", "Nod"};
 
     // In the current culture's decimal separator. NaN gives "NaN" and infinities "Infinity" or
     // "-Infinity"; the game does not produce them.

@@ -160,8 +160,8 @@ struct Drops {
         if (count > kLogged)
             engine::logWarning("PlayerData: ", count - kLogged, " more entries of ", key, " were dropped");
         if (gStore)
-            gStore->keepCopyAside(engine::detail::concat(count, " entries of ", key,
-                                                         " were dropped while loading, and the next save leaves them out"));
+            gStore->keepCopyAside(engine::detail::concat(
+                count, " entries of ", key, " were dropped while loading, and the next save leaves them out"));
     }
 };
 
@@ -241,11 +241,10 @@ void ensureSkills() {
         if (!splitPair(piece, id, level)) return;
         const auto parsed = culture.parseInt32(level);
         if (parsed.status != NumberCulture::IntStatus::Ok) {
-            drops.note(
-                "PlayerData: the level ", shown(level), " of skill ", shown(id), " in ", kSkillsKey,
-                parsed.status == NumberCulture::IntStatus::OutOfRange ? " is outside the 32-bit range"
-                                                                      : " is not a whole number",
-                "; that entry is skipped");
+            drops.note("PlayerData: the level ", shown(level), " of skill ", shown(id), " in ", kSkillsKey,
+                       parsed.status == NumberCulture::IntStatus::OutOfRange ? " is outside the 32-bit range"
+                                                                             : " is not a whole number",
+                       "; that entry is skipped");
             return;
         }
         if (gSkills.index.count(id))

@@ -10,6 +10,7 @@
 #include <string_view>
 
 // One list drives the enumeration and its names so the two cannot drift apart.
+// clang-format off
 #define TF_PLAYER_STAT_LIST(X)                                                                     \
     X(Gold) X(XP) X(Respawn) X(RunTime) X(GoldChest) X(RedChest) X(GoldChestPosibility)            \
     X(RedChestPosibility) X(Tree) X(AutumnTree)                                                    \
@@ -81,6 +82,7 @@
     X(DiamondBushInstantRespawnChance) X(DayCount) X(BeamRainbowColor)                             \
     X(CloverBonusChance) X(CloverDuration) X(CloverEnable) X(AnimalDefaultValue)                   \
     X(FinishHitRadius) X(FinishHitSpeed)
+// clang-format on
 
 enum class PlayerStat : std::int32_t {
 #define TF_PLAYER_STAT_MEMBER(name) name,
@@ -98,9 +100,7 @@ inline constexpr std::array<std::string_view, kPlayerStatCount> kPlayerStatNames
 };
 
 // The member's name as saved; valid for every member.
-constexpr std::string_view PlayerStatName(PlayerStat stat) {
-    return kPlayerStatNames[static_cast<std::size_t>(stat)];
-}
+constexpr std::string_view PlayerStatName(PlayerStat stat) { return kPlayerStatNames[static_cast<std::size_t>(stat)]; }
 
 // The member with exactly this name (case-sensitive), if any.
 std::optional<PlayerStat> PlayerStatFromName(std::string_view name);

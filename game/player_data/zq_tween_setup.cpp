@@ -3,6 +3,4 @@
 #include "engine/core/app.h"
 #include "engine/tween/tween.h"
 
-void ZQ_TweenSetup::onCreate() {
-    engine::TweenManager::of(app()).setCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);
-}
+void ZQ_TweenSetup::onCreate() { engine::TweenManager::of(app()).setCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY); }

@@ -70,7 +70,8 @@ std::vector<Reader> Reader::array(const std::string& key) const {
         bad(key, "expected a list", "none");
         return out;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) out.emplace_back(a[i], path_ + "." + key + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out.emplace_back(a[i], path_ + "." + key + "[" + std::to_string(i) + "]");
     return out;
 }
 
@@ -146,10 +147,14 @@ bool parseColor(const std::string& s, engine::Color& out) {
         for (int k = 0; k < 2; ++k) {
             char c = s[1 + i * 2 + k];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
         }
         vals[i] = v;
     }
@@ -172,8 +177,10 @@ engine::Color Reader::color(const std::string& key, engine::Color fallback) cons
 std::vector<double> Reader::numbers(const std::string& key) const {
     std::vector<double> out;
     for (const Reader& r : array(key)) {
-        if (r.node().is_number() && std::isfinite(r.node().get<double>())) out.push_back(r.node().get<double>());
-        else engine::logWarning(r.path(), ": expected a finite number, found ", r.node().dump(), "; skipped");
+        if (r.node().is_number() && std::isfinite(r.node().get<double>()))
+            out.push_back(r.node().get<double>());
+        else
+            engine::logWarning(r.path(), ": expected a finite number, found ", r.node().dump(), "; skipped");
     }
     return out;
 }
@@ -181,8 +188,10 @@ std::vector<double> Reader::numbers(const std::string& key) const {
 std::vector<std::string> Reader::texts(const std::string& key) const {
     std::vector<std::string> out;
     for (const Reader& r : array(key)) {
-        if (r.node().is_string()) out.push_back(r.node().get<std::string>());
-        else engine::logWarning(r.path(), ": expected a text, found ", r.node().dump(), "; skipped");
+        if (r.node().is_string())
+            out.push_back(r.node().get<std::string>());
+        else
+            engine::logWarning(r.path(), ": expected a text, found ", r.node().dump(), "; skipped");
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/locale/localization.h"
+#include "engine/locale/localized_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sprite_cache.h"
@@ -19,8 +21,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_service.h"
-#include "engine/locale/localization.h"
-#include "engine/locale/localized_text.h"
 #include "game/scenes/content.h"
 #include "game/scenes/screen_builder.h"
 
@@ -97,9 +97,8 @@ void buildInterface(Scene& scene, const content::Reader& data) {
         slider.handleRect = screens::find<RectTransform>(track, "Handle Area/Handle");
         slider.targetGraphic = screens::find<Image>(track, "Handle Area/Handle");
         slider.setValueWithoutNotify(0.8f);
-        slider.onValueChanged.subscribe(slider, [say](float v) {
-            say("demo.volume", {std::to_string(static_cast<int>(v * 100 + 0.5f))});
-        });
+        slider.onValueChanged.subscribe(
+            slider, [say](float v) { say("demo.volume", {std::to_string(static_cast<int>(v * 100 + 0.5f))}); });
     }
 
     // Drop-down: the languages in their own names; picks the sample line to highlight.
@@ -112,8 +111,8 @@ void buildInterface(Scene& scene, const content::Reader& data) {
         std::vector<std::string> names;
         for (const Locale& l : app.service<Localization>().availableLocales()) names.push_back(l.name);
         dropdown.addOptions(names);
-        dropdown.listSprite = app.service<SpriteCache>().get("panel", {0.5f, 0.5f}, 100.f,
-                                                             screens::kit(app).border("panel"));
+        dropdown.listSprite =
+            app.service<SpriteCache>().get("panel", {0.5f, 0.5f}, 100.f, screens::kit(app).border("panel"));
         if (Label* field = screens::find<Label>(ui, "Controls/Name Field/Text"))
             dropdown.itemTextColor = field->color();
         dropdown.listPadding = 24.f;

@@ -89,7 +89,8 @@ void buildLoadingScreen(engine::App& app, const Reader& r) {
 void buildWipe(engine::App& app, const Reader& r) {
     Object& canvas = persistentCanvas(app, "TransitionCanvas", r.integer("sortingOrder", 1000));
     auto& wipe = canvas.addComponent<SceneTransition>();
-    if (Object* leaf = screens::build(canvas, r.child("screen"))) wipe.leafPanel = leaf->getComponent<engine::RectTransform>();
+    if (Object* leaf = screens::build(canvas, r.child("screen")))
+        wipe.leafPanel = leaf->getComponent<engine::RectTransform>();
     canvas.setActive(true);
 }
 
@@ -106,8 +107,10 @@ void enterFirstScene(engine::App& app, const std::string& sceneName) {
     LoadingScreenLink* loading = LoadingScreenLink::Instance();
     bool level = false;
     for (const GatheringLevel& l : readGatheringLevels().levels) level = level || l.name == sceneName;
-    if (loading && level) loading->LoadSceneWithoutTransition(sceneName);
-    else app.loadScene(sceneName);
+    if (loading && level)
+        loading->LoadSceneWithoutTransition(sceneName);
+    else
+        app.loadScene(sceneName);
 }
 
 }  // namespace game

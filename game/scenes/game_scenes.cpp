@@ -3,11 +3,11 @@
 #include "engine/core/app.h"
 #include "game/player_data/zq_game_manager.h"
 #include "game/player_data/zq_tween_setup.h"
+#include "game/scenes/demo_scene.h"
+#include "game/scenes/flow_canvases.h"
 #include "game/scenes/gathering_scene.h"
 #include "game/scenes/hub_scene.h"
-#include "game/scenes/flow_canvases.h"
 #include "game/scenes/menu_scene.h"
-#include "game/scenes/demo_scene.h"
 #include "game/scenes/render_demo_scene.h"
 #include "game/scenes/settings_screens.h"
 

@@ -73,11 +73,11 @@ engine::Prefab autoMouseTemplate(engine::App& app, const Reader& r, engine::Laye
         std::string layer;
         int order;
     };
-    auto d = std::make_shared<Data>(
-        Data{sized(app, r.text("sprite", ""), width), sized(app, r.text("restSprite", ""), width), mask,
-             content::bind<ZQ_AutoMouseHitController>(r, {{"hitPulseScale", &ZQ_AutoMouseHitController::hitPulseScale},
-                                                          {"hitPulseSpeed", &ZQ_AutoMouseHitController::hitPulseSpeed}}),
-             r.text("layer", "Default"), r.integer("order", 0)});
+    auto d = std::make_shared<Data>(Data{
+        sized(app, r.text("sprite", ""), width), sized(app, r.text("restSprite", ""), width), mask,
+        content::bind<ZQ_AutoMouseHitController>(r, {{"hitPulseScale", &ZQ_AutoMouseHitController::hitPulseScale},
+                                                     {"hitPulseSpeed", &ZQ_AutoMouseHitController::hitPulseSpeed}}),
+        r.text("layer", "Default"), r.integer("order", 0)});
     return {"AutoMouse", [d](engine::Object& root) {
                 engine::Object& pic = root.app().createObject("Picture", &root);
                 auto& sr = pic.addComponent<engine::SpriteRenderer>();
@@ -104,7 +104,10 @@ engine::Prefab beamTemplate(engine::App& app, const Reader& r, engine::LayerMask
     if (frames.empty()) r.bad("frames", "no strike picture", "an invisible beam");
     const engine::AnimatorState plain;
     auto strike = std::make_shared<engine::SpriteAnimatorController>();
-    strike->addState({"Strike", frames, r.real("framesPerSecond", plain.framesPerSecond), false,
+    strike->addState({"Strike",
+                      frames,
+                      r.real("framesPerSecond", plain.framesPerSecond),
+                      false,
                       {{r.integer("strikeFrame", 0), "PlayHitSound"}}});
     auto d = std::make_shared<Data>(Data{strike, mask,
                                          content::bind<ZQ_Beam>(r, {{"sounds", &ZQ_Beam::hitSounds},
@@ -203,7 +206,8 @@ CloverSkillVFX& buildCloverSkill(engine::Scene& scene, const Reader& r) {
     auto& skill = scene.createObject("CloverSkillVFX").addComponent<V>();
     auto& cache = app.service<engine::SpriteCache>();
     const float cloudPpu = r.real("cloudPixelsPerUnit", 100.f);
-    for (const std::string& n : r.texts("cloudSprites")) skill.cloudSprites.push_back(cache.get(n, {0.5f, 0.5f}, cloudPpu));
+    for (const std::string& n : r.texts("cloudSprites"))
+        skill.cloudSprites.push_back(cache.get(n, {0.5f, 0.5f}, cloudPpu));
     const float leafPpu = r.real("leafPixelsPerUnit", 100.f);
     for (const std::string& n : r.texts("fallingSprites"))
         skill.fallingCloverSprites.push_back(cache.get(n, {0.5f, 0.5f}, leafPpu));
@@ -280,8 +284,10 @@ void buildStatusIcons(engine::Scene& scene, const Reader& s) {
         trees.treeImage = image;
         for (const std::string& n : r.texts("treeSprites")) trees.treeSprites.push_back(cache.get(n));
         for (const std::string& n : r.texts("treeStatsToCheck")) {
-            if (auto stat = PlayerStatFromName(n)) trees.treeStatsToCheck.push_back(*stat);
-            else r.bad("treeStatsToCheck", "no statistic is called \"" + n + "\"", "left out");
+            if (auto stat = PlayerStatFromName(n))
+                trees.treeStatsToCheck.push_back(*stat);
+            else
+                r.bad("treeStatsToCheck", "no statistic is called \"" + n + "\"", "left out");
         }
         trees.ApplyTreeSprite();
     }

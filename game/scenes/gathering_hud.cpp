@@ -7,8 +7,8 @@
 #include "engine/core/app.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/ui/label.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game/flow/loading_screen_controller.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/owned_type_row.h"
@@ -49,7 +49,8 @@ void buildHud(engine::Scene& scene, const GatheringLevel& level, const Reader& s
     auto& counterRow = (counterParent ? *counterParent : canvas).addComponent<OwnedTypeRow>();
     content::apply(s.child("counterRow"), counterRow, kRowFields);
     for (const GatheringTreeType& type : level.trees) {
-        engine::Object* counter = counterParent ? screens::build(*counterParent, s.child("counter"), varsOf(type)) : nullptr;
+        engine::Object* counter =
+            counterParent ? screens::build(*counterParent, s.child("counter"), varsOf(type)) : nullptr;
         GatheringSceneUI::TreeUIData entry;
         entry.id = type.id;
         entry.goldMultiplierStat = type.goldMultiplier;

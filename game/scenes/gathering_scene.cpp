@@ -234,8 +234,8 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
                    {"autoMouseHitVolume", &ZQ_TreeChopController::autoMouseHitVolume},
                    {"hitCooldown", &ZQ_TreeChopController::hitCooldown},
                    {"maxVisualWood", &ZQ_TreeChopController::maxVisualWood}});
-        auto own = content::bind<ZQ_TreeChopController>(
-            t, {{"damageTextOffset", &ZQ_TreeChopController::damageTextOffset}});
+        auto own =
+            content::bind<ZQ_TreeChopController>(t, {{"damageTextOffset", &ZQ_TreeChopController::damageTextOffset}});
         k->tuning = [shared, own](ZQ_TreeChopController& chop) {
             shared(chop);
             own(chop);
@@ -265,8 +265,9 @@ engine::Object& buildHitCircle(engine::Scene& scene, const Reader& r, engine::La
     circle.treeLayer = mask;
     circle.radiusSprite = &sr;
     circle.DefaultSprite = normal;
-    content::apply(r, circle, {{"hitPulseScale", &ZQ_MouseHitAreaController::hitPulseScale},
-                               {"hitPulseSpeed", &ZQ_MouseHitAreaController::hitPulseSpeed}});
+    content::apply(r, circle,
+                   {{"hitPulseScale", &ZQ_MouseHitAreaController::hitPulseScale},
+                    {"hitPulseSpeed", &ZQ_MouseHitAreaController::hitPulseSpeed}});
     return o;
 }
 
@@ -296,8 +297,9 @@ void buildGatheringLevel(engine::Scene& scene, const GatheringLevel& level) {
     const Vec2 view = s.child("camera").vec2("position", {0.f, 0.f});
     cam.transform().setPosition({view.x, view.y, -10.f});
     auto& camera = cam.addComponent<engine::Camera>();
-    content::apply(s.child("camera"), camera, {{"orthographicSize", &engine::Camera::orthographicSize},
-                                               {"background", &engine::Camera::backgroundColor}});
+    content::apply(
+        s.child("camera"), camera,
+        {{"orthographicSize", &engine::Camera::orthographicSize}, {"background", &engine::Camera::backgroundColor}});
 
     buildField(scene, s, view);
     gb::buildExtras(scene, s, buildTreeWorld(scene, level, s, layer), mask, layer);

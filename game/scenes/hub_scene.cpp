@@ -179,8 +179,9 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     camera.setTag("MainCamera");
     camera.transform().setPosition({0.f, 0.f, -10.f});  // the camera manager puts it on the island in view
     auto& c = camera.addComponent<engine::Camera>();
-    content::apply(cam, c, {{"orthographicSize", &engine::Camera::orthographicSize},
-                            {"background", &engine::Camera::backgroundColor}});
+    content::apply(
+        cam, c,
+        {{"orthographicSize", &engine::Camera::orthographicSize}, {"background", &engine::Camera::backgroundColor}});
 
     // The sky and the clouds belong to the view, so they stay put while the camera travels.
     const Reader sky = root.child("sky");

@@ -42,7 +42,9 @@ T& wire(Object& o, F&& setup) {
     return c;
 }
 
-engine::SpritePtr sprite(engine::App& app, const std::string& name) { return app.service<engine::SpriteCache>().get(name); }
+engine::SpritePtr sprite(engine::App& app, const std::string& name) {
+    return app.service<engine::SpriteCache>().get(name);
+}
 
 std::vector<engine::SpritePtr> sprites(engine::App& app, const Reader& r, const std::string& key) {
     std::vector<engine::SpritePtr> out;

@@ -151,19 +151,20 @@ void readTextFields(const json& n, TextStyle& s, Check& c) {
         s.valign = *v;
     if (auto v = flag(n, "wrap", c)) s.wrap = *v;
     if (auto v = number(n, "shrink", c)) {
-        if (*v < 0.f || *v > 1.f) c.fail("'shrink' is not between 0 and 1");
-        else s.shrink = *v;
+        if (*v < 0.f || *v > 1.f)
+            c.fail("'shrink' is not between 0 and 1");
+        else
+            s.shrink = *v;
     }
-    if (auto v = choice<O>(n, "overflow", {{"overflow", O::Overflow}, {"truncate", O::Truncate}, {"ellipsis", O::Ellipsis}},
-                           c))
+    if (auto v = choice<O>(n, "overflow",
+                           {{"overflow", O::Overflow}, {"truncate", O::Truncate}, {"ellipsis", O::Ellipsis}}, c))
         s.overflow = *v;
 }
 
 const std::unordered_set<std::string_view>& nodeFields() {
-    static const std::unordered_set<std::string_view> f = {"name",  "anchor", "anchorMin", "anchorMax", "pivot",  "position",
-                                            "size",  "rotation", "scale",   "sprite",    "color",  "text",
-                                            "button", "raycast", "canvas",  "group",     "tag",    "active",
-                                            "children"};
+    static const std::unordered_set<std::string_view> f = {
+        "name",  "anchor", "anchorMin", "anchorMax", "pivot",  "position", "size", "rotation", "scale",   "sprite",
+        "color", "text",   "button",    "raycast",   "canvas", "group",    "tag",  "active",   "children"};
     return f;
 }
 
@@ -232,17 +233,14 @@ void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
                 c.fail("'fill' is not an object");
             } else {
                 using M = engine::Image::FillMethod;
-                if (auto m = choice<M>(f, "method",
-                                       {{"horizontal", M::Horizontal}, {"vertical", M::Vertical}, {"radial360", M::Radial360}},
-                                       c))
+                if (auto m = choice<M>(
+                        f, "method",
+                        {{"horizontal", M::Horizontal}, {"vertical", M::Vertical}, {"radial360", M::Radial360}}, c))
                     s.fillMethod = *m;
                 const bool radial = s.fillMethod == M::Radial360;
-                if (auto origin = choice<int>(f, "origin",
-                                              {{"left", radial ? 3 : 0},
-                                               {"right", 1},
-                                               {"bottom", 0},
-                                               {"top", radial ? 2 : 1}},
-                                              c))
+                if (auto origin = choice<int>(
+                        f, "origin", {{"left", radial ? 3 : 0}, {"right", 1}, {"bottom", 0}, {"top", radial ? 2 : 1}},
+                        c))
                     s.fillOrigin = *origin;
                 if (auto a = number(f, "amount", c)) s.fillAmount = *a;
                 if (auto cw = flag(f, "clockwise", c)) s.fillClockwise = *cw;
@@ -263,23 +261,27 @@ void readText(engine::App& app, const json& n, Spec& s, Check& c) {
     }
     s.hasText = true;
     if (auto name = text(t, "style", c)) {
-        if (const TextStyle* st = kit(app).style(*name)) s.style = *st;
-        else c.fail("no text style is called \"" + *name + "\"");
+        if (const TextStyle* st = kit(app).style(*name))
+            s.style = *st;
+        else
+            c.fail("no text style is called \"" + *name + "\"");
     }
     readTextFields(t, s.style, c);
     if (auto k = text(t, "key", c)) s.key = *k;
     if (auto v = text(t, "value", c)) s.value = *v;
     if (const json* args = field(t, "args")) {
         const json& a = *args;
-        if (!a.is_array()) c.fail("'args' is not a list");
+        if (!a.is_array())
+            c.fail("'args' is not a list");
         else
             for (const json& e : a) {
                 if (e.is_string()) {
                     s.args.push_back(e.get<std::string>());
                     if (c.vars) substitute(s.args.back(), *c.vars);
-                }
-                else if (e.is_number()) s.args.push_back(e.dump());
-                else c.fail("an argument in 'args' is neither a text nor a number");
+                } else if (e.is_number())
+                    s.args.push_back(e.dump());
+                else
+                    c.fail("an argument in 'args' is neither a text nor a number");
             }
     }
     if (!s.key.empty() && s.key.find('.') == std::string::npos)
@@ -376,8 +378,10 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         l.setOverflow(s.style.overflow);
         if (s.style.shrink > 0.f) l.setFontSizeMin(s.style.size * s.style.shrink);
         if (s.style.material) l.setFontSharedMaterial(s.style.material);
-        if (!s.key.empty()) engine::setLocalizedText(l, s.key, s.args);
-        else l.setText(s.value);
+        if (!s.key.empty())
+            engine::setLocalizedText(l, s.key, s.args);
+        else
+            l.setText(s.value);
     }
     return o;
 }
@@ -392,13 +396,15 @@ engine::Object* buildChecked(engine::Object& parent, const json& node, const std
         return nullptr;
     }
     Spec s = readSpec(app, node, c);
-    const std::string here = path.empty() ? (s.name.empty() ? "(unnamed)" : s.name) : path + "/" + (s.name.empty() ? "(unnamed)" : s.name);
+    const std::string here =
+        path.empty() ? (s.name.empty() ? "(unnamed)" : s.name) : path + "/" + (s.name.empty() ? "(unnamed)" : s.name);
     if (!c.ok()) {
         engine::logError(file, ": ", here, ": ", c.problem, "; node left out");
         return nullptr;
     }
     for (auto it = node.begin(); it != node.end(); ++it)
-        if (!nodeFields().count(it.key())) engine::logWarning(file, ": ", here, ": unknown field '", it.key(), "' ignored");
+        if (!nodeFields().count(it.key()))
+            engine::logWarning(file, ": ", here, ": unknown field '", it.key(), "' ignored");
     engine::Object& o = make(parent, s);
     if (const json* children = field(node, "children"))
         for (const json& child : *children) buildChecked(o, child, file, here, vars);
@@ -415,8 +421,10 @@ Kit::Kit(engine::App& app) {
         for (auto& [name, st] : doc["styles"].items()) {
             Check c;
             TextStyle s;
-            if (!st.is_object()) c.fail("not an object");
-            else readTextFields(st, s, c);
+            if (!st.is_object())
+                c.fail("not an object");
+            else
+                readTextFields(st, s, c);
             auto outline = st.is_object() ? color(st, "outline", c) : std::nullopt;
             auto width = st.is_object() ? number(st, "outlineWidth", c) : std::nullopt;
             const bool underlay = st.is_object() && st.contains("underlay");
@@ -453,8 +461,10 @@ Kit::Kit(engine::App& app) {
         for (auto& [name, b] : doc["borders"].items()) {
             Check c;
             json wrapped = {{"border", b}};
-            if (auto v = readBorder(wrapped, c)) borders_[name] = *v;
-            else engine::logError("screens.json: borders.", name, ": ", c.problem, "; left out");
+            if (auto v = readBorder(wrapped, c))
+                borders_[name] = *v;
+            else
+                engine::logError("screens.json: borders.", name, ": ", c.problem, "; left out");
         }
     }
 }

@@ -63,10 +63,9 @@
 //     label->getComponent<engine::LocalizedText>()->setArgs({NumberFormatter::Format(gold)});
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeinfo>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -93,7 +92,7 @@ struct TextStyle {
     engine::VerticalAlignment valign = engine::VerticalAlignment::Middle;
     bool wrap = false;
     engine::TextOverflow overflow = engine::TextOverflow::Overflow;
-    float shrink = 0.f;  // a longer text may shrink to this share of its size to fit its box
+    float shrink = 0.f;                // a longer text may shrink to this share of its size to fit its box
     engine::FontMaterialPtr material;  // null: the font's own
 };
 

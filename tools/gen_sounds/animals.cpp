@@ -23,11 +23,11 @@ struct Formant {
 
 struct Call {
     double length = 1.0;
-    std::function<double(double)> pitch;                       // Hz
-    std::function<double(double)> level;                       // 0..1
-    std::function<std::array<Formant, 3>(double)> formants;    // the mouth's shape over time
-    double breath = 0.05;                                      // noise mixed into the source
-    double brightness = 4000;                                  // low-pass on the source, Hz
+    std::function<double(double)> pitch;                     // Hz
+    std::function<double(double)> level;                     // 0..1
+    std::function<std::array<Formant, 3>(double)> formants;  // the mouth's shape over time
+    double breath = 0.05;                                    // noise mixed into the source
+    double brightness = 4000;                                // low-pass on the source, Hz
 };
 
 Sound voice(const Call& c, std::uint64_t seed) {
@@ -86,7 +86,8 @@ Sound chicken() {
     bawk.level = [](double t) { return swell(t, 0.36, 0.02, 0.12); };
     bawk.formants = [](double t) {
         const double open = std::min(1.0, t / 0.12);
-        return std::array<Formant, 3>{{{lerp(700, 1000, open), 5, 1.0}, {lerp(1300, 1650, open), 6, 0.8}, {3100, 8, 0.35}}};
+        return std::array<Formant, 3>{
+            {{lerp(700, 1000, open), 5, 1.0}, {lerp(1300, 1650, open), 6, 0.8}, {3100, 8, 0.35}}};
     };
     bawk.breath = 0.12;
     s.mix(voice(bawk, 43), 0.34);
@@ -98,13 +99,15 @@ Sound cow() {
     moo.length = 1.45;
     const auto rough = wobble(51, 20, moo.length);
     moo.pitch = [rough](double t) {
-        return 100 + 28 * std::sin(synth::kPi * std::min(t / 1.3, 1.0)) + 1.5 * std::sin(kTwoPi * 4.5 * t) + 2 * rough(t);
+        return 100 + 28 * std::sin(synth::kPi * std::min(t / 1.3, 1.0)) + 1.5 * std::sin(kTwoPi * 4.5 * t) +
+               2 * rough(t);
     };
     moo.level = [](double t) { return swell(t, 1.45, 0.18, 0.35); };
     // Starts as a closed hum ("mm") and opens into "ooo".
     moo.formants = [](double t) {
         const double open = std::clamp((t - 0.1) / 0.4, 0.0, 1.0) * std::clamp((1.45 - t) / 0.5, 0.3, 1.0);
-        return std::array<Formant, 3>{{{lerp(250, 430, open), 4, 1.0}, {lerp(700, 900, open), 5, 0.6 * open}, {2400, 6, 0.12}}};
+        return std::array<Formant, 3>{
+            {{lerp(250, 430, open), 4, 1.0}, {lerp(700, 900, open), 5, 0.6 * open}, {2400, 6, 0.12}}};
     };
     moo.breath = 0.05;
     moo.brightness = 1800;
@@ -119,7 +122,8 @@ Sound sheep() {
     baa.level = [](double t) { return swell(t, 0.9, 0.05, 0.25) * (0.75 + 0.25 * std::sin(kTwoPi * 7.5 * t)); };
     baa.formants = [](double t) {
         const double open = std::min(1.0, t / 0.07);  // "b" opening into "aa"
-        return std::array<Formant, 3>{{{lerp(400, 760, open), 5, 1.0}, {lerp(900, 1250, open), 6, 0.7}, {2600, 7, 0.3}}};
+        return std::array<Formant, 3>{
+            {{lerp(400, 760, open), 5, 1.0}, {lerp(900, 1250, open), 6, 0.7}, {2600, 7, 0.3}}};
     };
     baa.breath = 0.1;
     return voice(baa, 61);
@@ -132,11 +136,14 @@ Sound pig() {
         oink.length = 0.22;
         const auto rough = wobble(71 + i, 180, oink.length);
         const double base = i == 0 ? 150 : 135;
-        oink.pitch = [rough, base](double t) { return base * (1 + 0.45 * std::sin(synth::kPi * t / 0.22)) * (1 + 0.12 * rough(t)); };
+        oink.pitch = [rough, base](double t) {
+            return base * (1 + 0.45 * std::sin(synth::kPi * t / 0.22)) * (1 + 0.12 * rough(t));
+        };
         oink.level = [rough](double t) { return swell(t, 0.22, 0.02, 0.08) * (0.8 + 0.2 * rough(t)); };
         oink.formants = [](double t) {
             const double open = std::sin(synth::kPi * std::clamp(t / 0.22, 0.0, 1.0));
-            return std::array<Formant, 3>{{{lerp(380, 650, open), 4, 1.0}, {lerp(1100, 1500, open), 5, 0.6}, {2500, 6, 0.2}}};
+            return std::array<Formant, 3>{
+                {{lerp(380, 650, open), 4, 1.0}, {lerp(1100, 1500, open), 5, 0.6}, {2500, 6, 0.2}}};
         };
         oink.breath = 0.35;  // a snort rides on the grunt
         oink.brightness = 2500;
@@ -157,7 +164,8 @@ Sound goat() {
     };
     meh.formants = [](double t) {
         const double open = std::min(1.0, t / 0.06);  // "m" opening into "eh"
-        return std::array<Formant, 3>{{{lerp(300, 500, open), 5, 1.0}, {lerp(1200, 1850, open), 7, 0.75}, {2700, 8, 0.35}}};
+        return std::array<Formant, 3>{
+            {{lerp(300, 500, open), 5, 1.0}, {lerp(1200, 1850, open), 7, 0.75}, {2700, 8, 0.35}}};
     };
     meh.breath = 0.12;
     return voice(meh, 82);

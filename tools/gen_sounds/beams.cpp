@@ -30,7 +30,8 @@ Sound beamStrike(double pitch, std::uint64_t seed) {
     // The crack of the landing: bright band-passed noise.
     Biquad crack = Biquad::bandpass(kRate, 3600.0 * pitch, 0.8);
     s.render(0.085, 0.2, [&](double t) {
-        return static_cast<float>(crack.process(static_cast<float>(rng.bipolar())) * 1.1 * envAttackDecay(t, 0.0004, 0.028));
+        return static_cast<float>(crack.process(static_cast<float>(rng.bipolar())) * 1.1 *
+                                  envAttackDecay(t, 0.0004, 0.028));
     });
     // The thud under it.
     double low = 0.0;

@@ -84,7 +84,7 @@ Sound logArrive() {
 
 Sound coin() {
     Sound s(kRate, 0.65);
-    s.mix(instruments::bell(kRate, midiToHz(83), 0.75f, 0.35), 0.0);  // B5
+    s.mix(instruments::bell(kRate, midiToHz(83), 0.75f, 0.35), 0.0);   // B5
     s.mix(instruments::bell(kRate, midiToHz(88), 1.0f, 0.55), 0.075);  // E6
     s.fadeOut(0.06);
     return s;

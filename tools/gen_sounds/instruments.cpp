@@ -21,7 +21,8 @@ void addPartials(Sound& s, double freq, float velocity, const Partial* ps, int n
     s.render(0, s.seconds(), [&](double t) {
         double v = 0;
         for (int k = 0; k < n; ++k)
-            if (freq * ps[k].ratio < limit) v += ps[k].amp * std::sin(kTwoPi * freq * ps[k].ratio * t) * std::exp(-t / ps[k].tau);
+            if (freq * ps[k].ratio < limit)
+                v += ps[k].amp * std::sin(kTwoPi * freq * ps[k].ratio * t) * std::exp(-t / ps[k].tau);
         return static_cast<float>(v * velocity * std::min(1.0, t / attack));
     });
 }
@@ -42,7 +43,8 @@ Sound marimba(int rate, double freq, float velocity, Rng& rng) {
     // The mallet's soft knock.
     Biquad lp = Biquad::lowpass(rate, std::min(freq * 4, rate * 0.4));
     s.render(0, 0.012, [&](double t) {
-        return static_cast<float>(lp.process(static_cast<float>(rng.bipolar())) * 0.25 * velocity * std::exp(-t / 0.003));
+        return static_cast<float>(lp.process(static_cast<float>(rng.bipolar())) * 0.25 * velocity *
+                                  std::exp(-t / 0.003));
     });
     return finish(std::move(s));
 }
@@ -82,7 +84,8 @@ Sound bass(int rate, double freq, float velocity, double hold) {
     Biquad lp = Biquad::lowpass(rate, 900);
     s.render(0, s.seconds(), [&](double t) {
         const double w = kTwoPi * freq * t;
-        const double tone = std::sin(w) + 0.3 * std::sin(2 * w) * std::exp(-t / 0.25) + 0.1 * std::sin(3 * w) * std::exp(-t / 0.1);
+        const double tone =
+            std::sin(w) + 0.3 * std::sin(2 * w) * std::exp(-t / 0.25) + 0.1 * std::sin(3 * w) * std::exp(-t / 0.1);
         double env = envAttackDecay(t, 0.006, 0.9);
         if (t > hold) env *= std::max(0.0, 1.0 - (t - hold) / release);
         return lp.process(static_cast<float>(tone * env * velocity));
@@ -92,7 +95,8 @@ Sound bass(int rate, double freq, float velocity, double hold) {
 
 Sound bell(int rate, double freq, float velocity, double ring) {
     Sound s(rate, ring);
-    const Partial ps[] = {{1.0, 1.0, 0.15 * ring}, {2.0, 0.45, 0.09 * ring}, {3.01, 0.22, 0.05 * ring}, {4.23, 0.12, 0.03 * ring}};
+    const Partial ps[] = {
+        {1.0, 1.0, 0.15 * ring}, {2.0, 0.45, 0.09 * ring}, {3.01, 0.22, 0.05 * ring}, {4.23, 0.12, 0.03 * ring}};
     addPartials(s, freq, velocity, ps, 4, 0.002);
     return finish(std::move(s));
 }
@@ -113,7 +117,8 @@ Sound woodblock(int rate, float velocity, Rng& rng) {
     addPartials(s, 880, velocity, ps, 2, 0.0008);
     Biquad bp = Biquad::bandpass(rate, 1800, 1.5);
     s.render(0, 0.02, [&](double t) {
-        return static_cast<float>(bp.process(static_cast<float>(rng.bipolar())) * 0.5 * velocity * std::exp(-t / 0.004));
+        return static_cast<float>(bp.process(static_cast<float>(rng.bipolar())) * 0.5 * velocity *
+                                  std::exp(-t / 0.004));
     });
     return finish(std::move(s));
 }
@@ -122,7 +127,8 @@ Sound shaker(int rate, float velocity, Rng& rng) {
     Sound s(rate, 0.09);
     Biquad hp = Biquad::highpass(rate, std::min(5500.0, rate * 0.3));
     s.render(0, s.seconds(), [&](double t) {
-        return static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) * envAttackDecay(t, 0.006, 0.022) * velocity);
+        return static_cast<float>(hp.process(static_cast<float>(rng.bipolar())) * envAttackDecay(t, 0.006, 0.022) *
+                                  velocity);
     });
     return finish(std::move(s));
 }

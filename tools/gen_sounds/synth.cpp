@@ -26,7 +26,8 @@ void Sound::renderWrapped(double start, double length, const std::function<float
     const auto first = static_cast<long>(std::lround(start * rate_));
     const auto count = static_cast<long>(std::lround(length * rate_));
     const long n = frames();
-    for (long i = 0; i < count; ++i) samples_[static_cast<std::size_t>(((first + i) % n + n) % n)] += fn(double(i) / rate_);
+    for (long i = 0; i < count; ++i)
+        samples_[static_cast<std::size_t>(((first + i) % n + n) % n)] += fn(double(i) / rate_);
 }
 
 void Sound::mix(const Sound& other, double start, float gain, bool wrap) {
@@ -34,8 +35,10 @@ void Sound::mix(const Sound& other, double start, float gain, bool wrap) {
     const long n = frames();
     for (long i = 0; i < other.frames(); ++i) {
         long j = first + i;
-        if (wrap) j = (j % n + n) % n;
-        else if (j < 0 || j >= n) continue;
+        if (wrap)
+            j = (j % n + n) % n;
+        else if (j < 0 || j >= n)
+            continue;
         samples_[static_cast<std::size_t>(j)] += other[static_cast<int>(i)] * gain;
     }
 }

@@ -55,7 +55,8 @@ TextureId SdlRenderDevice::loadTexture(const std::string& path, int width, int h
     if (!renderer_) return 0;
     std::error_code ec;
     if (path.find('\0') != std::string::npos || !std::filesystem::is_regular_file(path, ec)) {
-        logError("Picture '", logText(path), "' cannot be read", ec ? ": " + ec.message() : std::string(" (no such file)"));
+        logError("Picture '", logText(path), "' cannot be read",
+                 ec ? ": " + ec.message() : std::string(" (no such file)"));
         return 0;
     }
     SDL_Surface* surface = nullptr;

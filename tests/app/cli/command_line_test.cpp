@@ -65,7 +65,8 @@ pid_t start(const std::vector<std::string>& args, const fs::path& errFile) {
 int wait(pid_t pid) {
     int status = 0;
     for (int i = 0; i < 6000; ++i) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::kill(pid, SIGKILL);
@@ -89,9 +90,15 @@ Outcome run(std::vector<std::string> args, const Folder& f) {
 
 TEST(CommandLine, BadValuesAreRefusedWithAUsageLineAndExit2) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", ""},           {"--frames", "99999999999999999999"}, {"--frames", "-3"},
-        {"--frames", "12x"},        {"--size", "1920x1080junk"},         {"--size", "1920x"},
-        {"--size", "99999x99999"},  {"--size", "100x100"},               {"--frames"},
+        {"--frames", ""},
+        {"--frames", "99999999999999999999"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--size", "1920x1080junk"},
+        {"--size", "1920x"},
+        {"--size", "99999x99999"},
+        {"--size", "100x100"},
+        {"--frames"},
         {"--no-such-option"},
     };
     Folder f;
@@ -118,8 +125,7 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenExitsNonZero) {
 TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstCleanly) {
     Folder f;
     const fs::path data = f.path / "data";
-    const pid_t first =
-        start({"--headless", "--scene", "HUBScene", "--data-dir", data.string()}, f.path / "first.txt");
+    const pid_t first = start({"--headless", "--scene", "HUBScene", "--data-dir", data.string()}, f.path / "first.txt");
     // The first copy is up once its hub has saved.
     bool up = false;
     for (int i = 0; i < 500 && !up; ++i) {

@@ -78,20 +78,24 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& bytes) {
 TEST(Install, TheInstalledGameStartsFromAnotherFolderWithItsOwnContent) {
     Folder f;
     const fs::path prefix = f.path / "prefix";
-    ASSERT_EQ(runIn(f.path, {TF_CMAKE_COMMAND, "--install", TF_BUILD_DIR, "--prefix", prefix.string()}, f.path / "install.txt"), 0)
+    ASSERT_EQ(runIn(f.path, {TF_CMAKE_COMMAND, "--install", TF_BUILD_DIR, "--prefix", prefix.string()},
+                    f.path / "install.txt"),
+              0)
         << readAll(f.path / "install.txt");
 
     const fs::path share = prefix / "share";
     const fs::path game = prefix / "bin" / "timberfarm";
     ASSERT_TRUE(fs::is_regular_file(game));
     EXPECT_NE(fs::status(game).permissions() & fs::perms::owner_exec, fs::perms::none);
-    for (const char* file : {"data/strings.json", "data/hub.json", "fonts.json", "sprites/tree_1.svg", "sounds/cow.wav"})
+    for (const char* file :
+         {"data/strings.json", "data/hub.json", "fonts.json", "sprites/tree_1.svg", "sounds/cow.wav"})
         EXPECT_TRUE(fs::is_regular_file(share / "timberfarm" / file)) << file;
     EXPECT_FALSE(fs::exists(share / "timberfarm" / "sounds" / ".stamp"));
 
     const std::string entry = readAll(share / "applications" / "timberfarm.desktop");
     ASSERT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
-    for (const char* line : {"\nType=Application\n", "\nName=Timberfarm\n", "\nExec=timberfarm\n", "\nIcon=timberfarm\n"})
+    for (const char* line :
+         {"\nType=Application\n", "\nName=Timberfarm\n", "\nExec=timberfarm\n", "\nIcon=timberfarm\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     const fs::path icons = share / "icons" / "hicolor";
     EXPECT_EQ(readAll(icons / "scalable" / "apps" / "timberfarm.svg").rfind("<svg", 0), 0u);

@@ -1,4 +1,7 @@
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -7,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 
 using namespace engine;
@@ -62,9 +62,9 @@ class ClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::get().addSink(capture);
-        dir = std::filesystem::temp_directory_path() /
-              ("tf-audio-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("tf-audio-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
@@ -73,7 +73,8 @@ protected:
     }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const auto p = dir / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p.string();
     }
     std::shared_ptr<CaptureSink> capture = std::make_shared<CaptureSink>();
@@ -104,7 +105,8 @@ TEST_F(ClipTest, ConvertsOtherRates) {
         int frames;
     };
     for (const Case c : {Case{22050, 2205}, Case{44100, 4410}, Case{24000, 2400}, Case{96000, 9600}}) {
-        const auto clip = AudioClip::fromWav(wav({.rate = c.rate}, std::vector<std::int16_t>(c.frames, 16384)), "r.wav");
+        const auto clip =
+            AudioClip::fromWav(wav({.rate = c.rate}, std::vector<std::int16_t>(c.frames, 16384)), "r.wav");
         EXPECT_EQ(clip->frames(), 4800) << c.rate;
         EXPECT_NEAR(clip->length(), 0.1f, 1e-6f) << c.rate;
         for (int i : {0, 1, 2400, 4799}) EXPECT_FLOAT_EQ(clip->data()[i], 0.5f) << c.rate << " frame " << i;

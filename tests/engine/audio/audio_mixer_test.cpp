@@ -1,10 +1,11 @@
+#include "engine/audio/audio_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
 #include "audio_test_clips.h"
-#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source_state.h"
 #include "engine/core/log.h"
@@ -18,10 +19,9 @@ TEST(AudioMixer, DecibelsToGain) {
         float db;
         float gain;
     };
-    const Case cases[] = {{0.f, 1.f},    {-6.0206f, 0.5f}, {-20.f, 0.1f},  {-40.f, 0.01f},
+    const Case cases[] = {{0.f, 1.f},     {-6.0206f, 0.5f}, {-20.f, 0.1f}, {-40.f, 0.01f},
                           {6.0206f, 2.f}, {-80.f, 0.f},     {-120.f, 0.f}, {NAN, 0.f}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(AudioMixer::decibelsToGain(c.db), c.gain, 1e-5f) << "at " << c.db << " dB";
+    for (const Case& c : cases) EXPECT_NEAR(AudioMixer::decibelsToGain(c.db), c.gain, 1e-5f) << "at " << c.db << " dB";
     EXPECT_EQ(AudioMixer::decibelsToGain(-80.f), 0.f);  // exact silence, not merely quiet
     EXPECT_GT(AudioMixer::decibelsToGain(-79.9f), 0.f);
 }
@@ -57,12 +57,9 @@ TEST(AudioMixer, GroupVolumesMultiplyIntoMaster) {
         float expected;  // for a clip of 0.8 at source volume 0.5
     };
     const Case cases[] = {
-        {AudioGroup::Master, 0.f, -80.f, -80.f, 0.4f},
-        {AudioGroup::Master, -6.0206f, 0.f, 0.f, 0.2f},
-        {AudioGroup::Music, 0.f, -6.0206f, 0.f, 0.2f},
-        {AudioGroup::Music, -6.0206f, -6.0206f, -80.f, 0.1f},
-        {AudioGroup::SFX, -6.0206f, 0.f, -20.f, 0.02f},
-        {AudioGroup::SFX, 0.f, 0.f, -80.f, 0.f},
+        {AudioGroup::Master, 0.f, -80.f, -80.f, 0.4f},  {AudioGroup::Master, -6.0206f, 0.f, 0.f, 0.2f},
+        {AudioGroup::Music, 0.f, -6.0206f, 0.f, 0.2f},  {AudioGroup::Music, -6.0206f, -6.0206f, -80.f, 0.1f},
+        {AudioGroup::SFX, -6.0206f, 0.f, -20.f, 0.02f}, {AudioGroup::SFX, 0.f, 0.f, -80.f, 0.f},
         {AudioGroup::Music, -80.f, 0.f, 0.f, 0.f},
     };
     for (const Case& c : cases) {
@@ -153,8 +150,10 @@ TEST(AudioMixer, WhilePausedPlayHeadsHoldAndTheStreamIsSilent) {
         source.play();
         // A device pulls the stream with mix(); without one the frame time moves it.
         auto move = [&](int frames) {
-            if (device) render(mixer, frames);
-            else mixer.advance(static_cast<double>(frames) / kRate);
+            if (device)
+                render(mixer, frames);
+            else
+                mixer.advance(static_cast<double>(frames) / kRate);
         };
         move(4800);
         const float before = source.playbackTime();

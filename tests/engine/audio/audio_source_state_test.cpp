@@ -1,7 +1,8 @@
+#include "engine/audio/audio_source_state.h"
+
 #include <gtest/gtest.h>
 
 #include "audio_test_clips.h"
-#include "engine/audio/audio_source_state.h"
 
 using namespace engine;
 using namespace audio_test;

@@ -1,10 +1,11 @@
+#include "engine/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "audio_test_clips.h"
 #include "engine/audio/audio_service.h"
-#include "engine/audio/audio_source.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -62,9 +63,8 @@ TEST(AudioSource, GeneratedGameSoundsLoad) {
     engine::testing::World world;
     world.app().setContentDir(TF_BUILD_CONTENT);
     AudioService& audio = world.app().service<AudioService>();
-    const char* effects[] = {"chop",    "chop_critical", "log_arrive", "coin",    "pop",
-                             "click",   "hover",         "type_blip",  "success", "fail",
-                             "chicken", "cow",           "sheep",      "pig",     "goat"};
+    const char* effects[] = {"chop",    "chop_critical", "log_arrive", "coin", "pop",   "click", "hover", "type_blip",
+                             "success", "fail",          "chicken",    "cow",  "sheep", "pig",   "goat"};
     for (const char* name : effects) {
         const auto clip = audio.clip(name);
         EXPECT_GT(clip->length(), 0.01f) << name;

@@ -18,7 +18,7 @@ TEST(EventTest, HandlersMayUnsubscribeAndSubscribeWhileRaising) {
     Subscription second;
     Subscription first = ev.subscribe([&](int v) {
         seen.push_back(v);
-        second.unsubscribe();  // removed during the raise: must not run now
+        second.unsubscribe();     // removed during the raise: must not run now
         if (v == 1) ev.raise(2);  // raising again from a handler works over a new snapshot
     });
     second = ev.subscribe([&](int v) { seen.push_back(100 + v); });
@@ -51,7 +51,10 @@ TEST(EventTest, OwnedSubscriptionEndsWithItsComponent) {
 }
 
 TEST(MathTest, RoundHalfToEvenAndSaturation) {
-    struct Case { float in; int out; };
+    struct Case {
+        float in;
+        int out;
+    };
     for (Case c : {Case{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}})
         EXPECT_EQ(math::roundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(math::saturateToInt(1e30), std::numeric_limits<int>::max());
@@ -71,13 +74,13 @@ TEST(MathTest, ApproximatelyIsRelativeDownToTheDenormalFloor) {
         bool same;
     };
     const Case cases[] = {
-        {1.f, 1.f + 5e-7f, true},        // within a millionth
-        {1.f, 1.f + 2e-6f, false},       // beyond it
-        {1e-7f, 1.05e-7f, false},        // both under the old 9.5e-7 floor, 5 % apart
+        {1.f, 1.f + 5e-7f, true},   // within a millionth
+        {1.f, 1.f + 2e-6f, false},  // beyond it
+        {1e-7f, 1.05e-7f, false},   // both under the old 9.5e-7 floor, 5 % apart
         {1e-7f, 1e-7f, true},
-        {0.f, 7.f * tiny, true},         // under 8 denormals
-        {0.f, 8.f * tiny, false},        // at the floor: not below it
-        {5.f * tiny, 12.f * tiny, true}, // 7 apart
+        {0.f, 7.f * tiny, true},          // under 8 denormals
+        {0.f, 8.f * tiny, false},         // at the floor: not below it
+        {5.f * tiny, 12.f * tiny, true},  // 7 apart
         {0.f, 1e-43f, false},
         {-20.f, -20.f, true},
         {20.f, 20.0001f, false},

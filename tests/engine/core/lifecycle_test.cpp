@@ -90,7 +90,8 @@ TEST_F(LifecycleTest, DestructionMidFrameKeepsUpdatesSafe) {
     Ref<Object> ra = a, rb = b;
     world.step();
     // b still updated this frame (destruction is deferred), then both are gone.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"b:create", "b:enable", "b:start", "b:update", "b:disable", "b:destroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"b:create", "b:enable", "b:start", "b:update", "b:disable", "b:destroy"}));
     EXPECT_FALSE(ra);
     EXPECT_FALSE(rb);
     world.step();
@@ -161,7 +162,6 @@ TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     EXPECT_NEAR(c.transform().localScale().x, 2, 1e-5);
 }
 
-
 struct Waker : Component {
     std::vector<Ref<Object>> wake;
     Prefab spawn;
@@ -199,12 +199,12 @@ TEST_F(LifecycleTest, StartsFollowWakeOrderWhateverOrderThingsWereEnabledIn) {
     // The waker's start wakes both; the sweep has passed "early" (it starts next frame) but not
     // "late". What start and update create starts the next frame.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"w:start", "early:create", "early:enable", "late:create",
-                                                 "late:enable", "made:create", "made:enable", "late:start",
-                                                 "w:update", "made:create", "made:enable", "late:update", "late"}));
+                                                 "late:enable", "made:create", "made:enable", "late:start", "w:update",
+                                                 "made:create", "made:enable", "late:update", "late"}));
     g_calls.clear();
     world.step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"early:start", "made:start", "made:start", "early:update",
-                                                 "w:update", "late:update", "made:update", "made:update", "late"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early:start", "made:start", "made:start", "early:update", "w:update",
+                                                 "late:update", "made:update", "made:update", "late"}));
 }
 
 TEST_F(LifecycleTest, DestroyingKeepsTheSceneInCreationOrder) {

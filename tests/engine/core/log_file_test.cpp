@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,8 +30,9 @@ class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::get().setStderr(false);
-        dir = std::filesystem::temp_directory_path() /
-              ("tf_log_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("tf_log_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = dir / "timberfarm.log";
@@ -55,8 +55,9 @@ struct Logger : Component {
         logInfo("tree hit for ", 12.5f, " damage");
         infoSeenInFrame = readAll(file).find("tree hit") != std::string::npos;
         logWarning("save folder is read-only");
-        warningSeenInFrame = readAll(file).find("[info] tree hit for 12.5 damage\n[warning] save folder is read-only\n") !=
-                             std::string::npos;
+        warningSeenInFrame =
+            readAll(file).find("[info] tree hit for 12.5 damage\n[warning] save folder is read-only\n") !=
+            std::string::npos;
         logInfo("after the warning");
     }
 };

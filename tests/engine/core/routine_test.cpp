@@ -123,13 +123,13 @@ TEST(RoutineTest, DeactivationStopsRoutinesAfterEarlierOnesEndedEveryWay) {
     Object& o = world.app().createObject("r");
     Runner& r = o.addComponent<Runner>();
     auto quick = [&]() -> Routine { co_return; };
-    r.startRoutine(quick());                      // ends at once
+    r.startRoutine(quick());  // ends at once
     RoutineHandle h = r.startRoutine(r.forever());
-    r.stopRoutine(h);                             // stopped by handle
+    r.stopRoutine(h);  // stopped by handle
     r.invoke("A", 0.f, [] {});
-    world.step(2);                                // ran and ended
+    world.step(2);  // ran and ended
     r.invoke("B", 5.f, [] {});
-    r.cancelInvoke("B");                          // cancelled
+    r.cancelInvoke("B");  // cancelled
     r.startRoutine(r.forever());
     std::size_t before = r.marks.size();
     o.setActive(false);

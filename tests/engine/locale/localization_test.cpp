@@ -1,9 +1,10 @@
+#include "engine/locale/localization.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/locale/localization.h"
 #include "engine/testing/world.h"
 
 using namespace engine;

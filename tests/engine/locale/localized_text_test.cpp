@@ -1,11 +1,12 @@
 // Labels bound to a key: they follow a language change at once in an open scene, fill their
 // arguments, and fall back to English (or the key) with one log line per gap.
+#include "engine/locale/localized_text.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/locale/localization.h"
-#include "engine/locale/localized_text.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"

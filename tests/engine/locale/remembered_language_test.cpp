@@ -12,7 +12,9 @@
 using namespace engine;
 
 TEST(RememberedLanguage, BlanksAndLineEndsAroundTheCodeAreTrimmed) {
-    for (const std::string text : {"de\r\n", "  de  \n", "\tde", "de\r", "\xef\xbb\xbf" "de\n"}) {
+    for (const std::string text : {"de\r\n", "  de  \n", "\tde", "de\r",
+                                   "\xef\xbb\xbf"
+                                   "de\n"}) {
         SCOPED_TRACE(text);
         setenv("LANG", "C", 1);  // the system's language must not be the one that gives "de"
         engine::testing::World world;

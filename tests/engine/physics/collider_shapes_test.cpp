@@ -100,8 +100,12 @@ std::vector<Case> cases() {
         {"polygon mirrored by negative scale", polygon(kL), {{0, 0}, 0, {-1, 1, 1}}, {-1.5f, 0.5f}, 0.f, true},
         {"polygon mirrored leaves +x", polygon(kL), {{0, 0}, 0, {-1, 1, 1}}, {1.5f, 0.5f}, 0.f, false},
         {"triangle turned 180", polygon({{0, 0}, {1, 0}, {0, 1}}), {{5, 5}, 180}, {4.6f, 4.6f}, 0.f, true},
-        {"triangle turned 180 leaves its old side", polygon({{0, 0}, {1, 0}, {0, 1}}), {{5, 5}, 180}, {5.3f, 5.3f},
-         0.f, false},
+        {"triangle turned 180 leaves its old side",
+         polygon({{0, 0}, {1, 0}, {0, 1}}),
+         {{5, 5}, 180},
+         {5.3f, 5.3f},
+         0.f,
+         false},
     };
 }
 

@@ -213,8 +213,12 @@ TEST(PhysicsQueriesTest, GridAgreesWithAPlainScanWhileThingsMove) {
             o.setLayer(i % 3);
             Collider2D* c = nullptr;
             switch (i % 4) {
-                case 0: c = &o.addComponent<CircleCollider2D>(); break;
-                case 1: c = &o.addComponent<BoxCollider2D>(); break;
+                case 0:
+                    c = &o.addComponent<CircleCollider2D>();
+                    break;
+                case 1:
+                    c = &o.addComponent<BoxCollider2D>();
+                    break;
                 case 2: {
                     auto& p = o.addComponent<PolygonCollider2D>();
                     p.points = {{-0.5f, -0.5f}, {0.6f, -0.2f}, {0.1f, 0.1f}, {0.3f, 0.7f}, {-0.4f, 0.4f}};
@@ -235,7 +239,11 @@ TEST(PhysicsQueriesTest, GridAgreesWithAPlainScanWhileThingsMove) {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     for (int frame = 0; frame < 40; ++frame) {
         // One set of changes, applied alike to every world.
-        struct Change { int index; int kind; float a, b; };
+        struct Change {
+            int index;
+            int kind;
+            float a, b;
+        };
         std::vector<Change> changes;
         for (int k = 0; k < 60; ++k)
             changes.push_back({static_cast<int>(unit(moves) * 299.99f), static_cast<int>(unit(moves) * 4.99f),
@@ -245,11 +253,20 @@ TEST(PhysicsQueriesTest, GridAgreesWithAPlainScanWhileThingsMove) {
                 Collider2D& c = *r.colliders[ch.index];
                 Transform& t = c.transform();
                 switch (ch.kind) {
-                    case 0: t.setPosition(t.position() + Vec3{ch.a - 0.5f, ch.b - 0.5f, 0}); break;  // drift
-                    case 1: t.setPosition({ch.a * 30.f - 15.f, ch.b * 20.f - 10.f, 0}); break;  // jump
-                    case 2: t.setLocalRotationZ(ch.a * 360.f); break;
-                    case 3: t.setLocalScale({0.2f + 2.f * ch.a, 0.2f + 2.f * ch.b, 1}); break;
-                    default: c.object().setActive(!c.object().activeSelf());
+                    case 0:
+                        t.setPosition(t.position() + Vec3{ch.a - 0.5f, ch.b - 0.5f, 0});
+                        break;  // drift
+                    case 1:
+                        t.setPosition({ch.a * 30.f - 15.f, ch.b * 20.f - 10.f, 0});
+                        break;  // jump
+                    case 2:
+                        t.setLocalRotationZ(ch.a * 360.f);
+                        break;
+                    case 3:
+                        t.setLocalScale({0.2f + 2.f * ch.a, 0.2f + 2.f * ch.b, 1});
+                        break;
+                    default:
+                        c.object().setActive(!c.object().activeSelf());
                 }
             }
             r.world->step();
@@ -275,8 +292,8 @@ TEST(PhysicsQueriesTest, QueriesRefreshOnlyTheCollidersThatMoved) {
     auto& physics = app.service<Physics2D>();
     std::vector<CircleCollider2D*> field;
     for (int i = 0; i < 50; ++i)
-        field.push_back(&circleAt(app, "tree" + std::to_string(i), {static_cast<float>(i % 10), static_cast<float>(i / 10)},
-                                  0.3f));
+        field.push_back(
+            &circleAt(app, "tree" + std::to_string(i), {static_cast<float>(i % 10), static_cast<float>(i / 10)}, 0.3f));
     Object& flock = app.createObject("flock");
     CircleCollider2D& bird = circleAt(app, "bird", {0, 0}, 0.3f, &flock);
     flock.transform().setPosition({20, 20, 0});

@@ -1,12 +1,12 @@
 // Where the game looks for its content: beside an installed program first, the build tree after.
+#include "engine/platform/content_dir.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/platform/content_dir.h"
 
 namespace fs = std::filesystem;
 using engine::chooseContentDir;

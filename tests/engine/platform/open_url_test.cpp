@@ -1,11 +1,12 @@
 // The gate in front of the system browser: which addresses pass, and that refusals are logged
 // and never reach the launcher. No browser is started here.
+#include "engine/platform/open_url.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/platform/open_url.h"
 #include "engine/testing/world.h"
 
 using namespace engine;

@@ -1,10 +1,11 @@
 // The screen's resolution list, the current entry, and switching resolution and mode.
+#include "engine/platform/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/platform/screen.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 
@@ -112,8 +113,8 @@ TEST(ScreenTest, ADisplayListingNothingOffersTheCurrentResolution) {
 TEST(ScreenTest, HeadlessDisplayOffersThreeSizesAt60Hz) {
     engine::testing::World world;
     auto& screen = world.app().service<Screen>();
-    EXPECT_EQ(screen.resolutions(), (std::vector<Resolution>{{1280, 720, hz(60)}, {1920, 1080, hz(60)},
-                                                               {2560, 1440, hz(60)}}));
+    EXPECT_EQ(screen.resolutions(),
+              (std::vector<Resolution>{{1280, 720, hz(60)}, {1920, 1080, hz(60)}, {2560, 1440, hz(60)}}));
     EXPECT_EQ(screen.currentResolution(), (Resolution{1920, 1080, hz(60)}));
     EXPECT_FALSE(screen.fullScreen());
 
@@ -187,7 +188,7 @@ TEST(ScreenMemory, OnlyARememberedModeThatFitsStartsTheWindow) {
         int width, height;
         bool starts;
     };
-    const Case cases[] = {{1280, 720, true},  {2560, 1440, true},  {320, 320, true},   {319, 600, false},
+    const Case cases[] = {{1280, 720, true},  {2560, 1440, true},  {320, 320, true},    {319, 600, false},
                           {1280, 200, false}, {2561, 1440, false}, {2560, 1441, false}, {20000, 20000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

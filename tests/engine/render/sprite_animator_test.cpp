@@ -163,8 +163,8 @@ class AnimatorEvents : public AnimatorTest, public ::testing::WithParamInterface
 TEST_P(AnimatorEvents, FireWhenTheirFrameIsShown) {
     const EventCase& c = GetParam();
     auto ctl = std::make_shared<SpriteAnimatorController>();
-    ctl->addState({"Strike", {frames[0], frames[1], frames[2], frames[3]}, 10.f, c.loop,
-                   {{0, "Start"}, {2, "Hit"}, {3, "End"}}});
+    ctl->addState(
+        {"Strike", {frames[0], frames[1], frames[2], frames[3]}, 10.f, c.loop, {{0, "Start"}, {2, "Hit"}, {3, "End"}}});
     animator->controller = ctl;
     std::vector<int> fired;
     animator->setEventHandler("Start", [&] { fired.push_back(0); });
@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"a step over frames fires them in order", false, {0.35f}, {0, 2, 3}},
                       EventCase{"a held last frame fires no more", false, {0.35f, 0.5f, 0.5f}, {0, 2, 3}},
                       EventCase{"a loop fires again", true, {0.35f, 0.1f, 0.2f}, {0, 2, 3, 0, 2}},
-                      EventCase{"a step of many loops fires each once, as the last loop played", true, {2.05f}, {2, 3, 0}}));
+                      EventCase{
+                          "a step of many loops fires each once, as the last loop played", true, {2.05f}, {2, 3, 0}}));
 
 TEST_F(AnimatorTest, AnEventNobodyHandlesIsLoggedOnceAndAStateChangeEndsTheRest) {
     auto ctl = std::make_shared<SpriteAnimatorController>();

@@ -1,9 +1,10 @@
 // Sprite names come from content: any text must give a sprite or a logged miss, never an abort.
+#include "engine/render/sprite_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/render/sprite_cache.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -12,9 +13,17 @@ TEST(SpriteCacheNames, HostileNamesAreLoggedMissesNotAborts) {
     engine::testing::World w;
     SpriteCache& cache = w.app().service<SpriteCache>();
     const std::string names[] = {
-        std::string(255, 'a'), std::string(256, 'a'), std::string(5000, 'b'), std::string(300, 'c') + ".png",
-        std::string(300, 'd') + "/x",  "../../../../etc/passwd", "a\nb", std::string("nul\0in", 6), "",
-        "/", ".svg",
+        std::string(255, 'a'),
+        std::string(256, 'a'),
+        std::string(5000, 'b'),
+        std::string(300, 'c') + ".png",
+        std::string(300, 'd') + "/x",
+        "../../../../etc/passwd",
+        "a\nb",
+        std::string("nul\0in", 6),
+        "",
+        "/",
+        ".svg",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name.size());

@@ -246,10 +246,14 @@ TEST(FileTexture, WrapSettingReachesTheDevice) {
     const auto dir = std::filesystem::temp_directory_path() / "tf_wrap_test";
     std::filesystem::create_directories(dir);
     const auto file = dir / "tile.svg";
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='8'><rect width='16' height='8'/></svg>";
+    std::ofstream(file)
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='8'><rect width='16' height='8'/></svg>";
     NullRenderDevice device;
-    struct Case { engine::TextureWrap before, after; };
-    for (const Case k : {Case{TextureWrap::Clamp, TextureWrap::Repeat}, Case{TextureWrap::Repeat, TextureWrap::Clamp}}) {
+    struct Case {
+        engine::TextureWrap before, after;
+    };
+    for (const Case k :
+         {Case{TextureWrap::Clamp, TextureWrap::Repeat}, Case{TextureWrap::Repeat, TextureWrap::Clamp}}) {
         auto tex = FileTexture::open(file);
         ASSERT_TRUE(tex);
         EXPECT_EQ(tex->wrap(), TextureWrap::Clamp);

@@ -32,8 +32,7 @@ protected:
     std::vector<fs::path> movedAside() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(folder.path())) {
-            if (e.path().filename().string().rfind("settings.json.corrupt-", 0) == 0)
-                out.push_back(e.path());
+            if (e.path().filename().string().rfind("settings.json.corrupt-", 0) == 0) out.push_back(e.path());
         }
         return out;
     }
@@ -54,8 +53,7 @@ bool sameValue(const Value& a, const Value& b) {
 }
 
 std::string describe(const Value& v) {
-    if (const auto* s = std::get_if<std::string>(&v))
-        return "text of " + std::to_string(s->size()) + " bytes";
+    if (const auto* s = std::get_if<std::string>(&v)) return "text of " + std::to_string(s->size()) + " bytes";
     if (const auto* i = std::get_if<std::int64_t>(&v)) return "int " + std::to_string(*i);
     char buf[64];
     std::snprintf(buf, sizeof buf, "float %.17g", std::get<double>(v));
@@ -125,12 +123,10 @@ TEST_F(SettingsStoreTest, AwkwardKeysAndValuesSurviveARoundTripWithTheirTypes) {
     ASSERT_TRUE(reloaded.open(file()));
     EXPECT_EQ(reloaded.values().size(), cases.size());
     for (const auto& [key, value] : cases) {
-        SCOPED_TRACE("key " + nlohmann::json(key).dump(-1, ' ', true,
-                                                       nlohmann::json::error_handler_t::replace));
+        SCOPED_TRACE("key " + nlohmann::json(key).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
         ASSERT_TRUE(reloaded.hasKey(key));
         const Value& got = reloaded.values().at(key);
-        EXPECT_TRUE(sameValue(got, value))
-            << "got " << describe(got) << ", wanted " << describe(value);
+        EXPECT_TRUE(sameValue(got, value)) << "got " << describe(got) << ", wanted " << describe(value);
     }
     EXPECT_EQ(log->count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log->count(engine::LogLevel::Warning), 0);
@@ -254,22 +250,10 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideWithItsBytesLoggedAndNotOverwri
         {"top-level array", R"([{"a":{"i":1}}])", "holds a JSON array", {}},
         {"top-level string", R"("settings")", "holds a JSON string", {}},
         {"bare value", R"({"good":{"i":5},"bad":7})", R"(entry "bad" is not an object)", {"good"}},
-        {"unknown tag",
-         R"({"bad":{"q":1},"good":{"s":"x"}})",
-         R"(entry "bad" has type "q")",
-         {"good"}},
-        {"text as int",
-         R"({"bad":{"i":"seven"}})",
-         R"(entry "bad" has type "i" with a string)",
-         {}},
-        {"fraction as int",
-         R"({"bad":{"i":1.5}})",
-         R"(entry "bad" has type "i" with a number)",
-         {}},
-        {"int too big",
-         R"({"bad":{"i":18446744073709551615}})",
-         R"(entry "bad" has an integer out)",
-         {}},
+        {"unknown tag", R"({"bad":{"q":1},"good":{"s":"x"}})", R"(entry "bad" has type "q")", {"good"}},
+        {"text as int", R"({"bad":{"i":"seven"}})", R"(entry "bad" has type "i" with a string)", {}},
+        {"fraction as int", R"({"bad":{"i":1.5}})", R"(entry "bad" has type "i" with a number)", {}},
+        {"int too big", R"({"bad":{"i":18446744073709551615}})", R"(entry "bad" has an integer out)", {}},
         {"two tags", R"({"bad":{"i":1,"s":"a"}})", R"(entry "bad" is not an object with one)", {}},
         {"bad hex", R"({"bad":{"x":"zz"}})", R"(entry "bad" has "x" text that is not hex)", {}},
         {"bad key hex", "{\"\\u0000q\":{\"i\":1}}", "is not hex", {}},

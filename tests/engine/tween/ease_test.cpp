@@ -1,9 +1,9 @@
+#include "engine/tween/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "engine/tween/ease.h"
 
 using namespace engine;
 

@@ -77,8 +77,10 @@ TEST(MotionTest, ElasticityScalesTheBackSwing) {
         Tween t = tween::punchPosition(o, {1.f, 0.f, 0.f}, 1.f, 4, elasticity).ease(Ease::Linear);
         const std::vector<float> xs = record<float>(world, t, [&] { return o.transform().localPosition().x; });
         const float lowest = *std::min_element(xs.begin(), xs.end());
-        if (elasticity == 0.f) EXPECT_GE(lowest, 0.f) << "no swing behind the start";
-        else EXPECT_LT(lowest, -0.7f) << "the second swing is 3/4 of the push, all of it backwards";
+        if (elasticity == 0.f)
+            EXPECT_GE(lowest, 0.f) << "no swing behind the start";
+        else
+            EXPECT_LT(lowest, -0.7f) << "the second swing is 3/4 of the push, all of it backwards";
     }
 }
 

@@ -30,20 +30,44 @@ TEST(PropertyTest, TransformTweensMoveOnlyTheirProperty) {
     };
     Transform& tf = o.transform();
     const std::vector<Case> cases = {
-        {"moveTo", [&] { return tween::moveTo(o, {3.f, 4.f, 5.f}, 0.5f); }, [&] { return tf.position(); },
-         [](Vec3) { return Vec3{3, 4, 5}; }},
+        {"moveTo",
+         [&] {
+             return tween::moveTo(o, {3.f, 4.f, 5.f}, 0.5f);
+         },
+         [&] { return tf.position(); },
+         [](Vec3) {
+             return Vec3{3, 4, 5};
+         }},
         {"moveX", [&] { return tween::moveX(o, -2.f, 0.5f); }, [&] { return tf.position(); },
-         [](Vec3 b) { return Vec3{-2.f, b.y, b.z}; }},
+         [](Vec3 b) {
+             return Vec3{-2.f, b.y, b.z};
+         }},
         {"localMoveY", [&] { return tween::localMoveY(o, 7.f, 0.5f); }, [&] { return tf.localPosition(); },
-         [](Vec3 b) { return Vec3{b.x, 7.f, b.z}; }},
+         [](Vec3 b) {
+             return Vec3{b.x, 7.f, b.z};
+         }},
         {"localMoveZ", [&] { return tween::localMoveZ(o, -4.f, 0.5f); }, [&] { return tf.localPosition(); },
-         [](Vec3 b) { return Vec3{b.x, b.y, -4.f}; }},
+         [](Vec3 b) {
+             return Vec3{b.x, b.y, -4.f};
+         }},
         {"scaleTo", [&] { return tween::scaleTo(o, 0.5f, 0.5f); }, [&] { return tf.localScale(); },
-         [](Vec3) { return Vec3{0.5f, 0.5f, 0.5f}; }},
-        {"rotateZ (world)", [&] { return tween::rotateZ(o, 100.f, 0.5f); }, [&] { return Vec3{tf.rotationZ(), 0, 0}; },
-         [](Vec3) { return Vec3{100.f, 0, 0}; }},
+         [](Vec3) {
+             return Vec3{0.5f, 0.5f, 0.5f};
+         }},
+        {"rotateZ (world)", [&] { return tween::rotateZ(o, 100.f, 0.5f); },
+         [&] {
+             return Vec3{tf.rotationZ(), 0, 0};
+         },
+         [](Vec3) {
+             return Vec3{100.f, 0, 0};
+         }},
         {"localRotateZ", [&] { return tween::localRotateZ(o, -45.f, 0.5f); },
-         [&] { return Vec3{tf.localRotationZ(), 0, 0}; }, [](Vec3) { return Vec3{-45.f, 0, 0}; }},
+         [&] {
+             return Vec3{tf.localRotationZ(), 0, 0};
+         },
+         [](Vec3) {
+             return Vec3{-45.f, 0, 0};
+         }},
     };
     for (const Case& c : cases) {
         const Vec3 expected = c.expected(c.read());

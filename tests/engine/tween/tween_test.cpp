@@ -107,8 +107,8 @@ struct LoopCase {
 
 TEST(TweenTest, LoopsEndWhereTheirKindSays) {
     const LoopCase cases[] = {
-        {2, Loop::Restart, 1.5f, 3.f},  {3, Loop::Restart, 1.5f, 3.f},     {2, Loop::Yoyo, 1.5f, 0.f},
-        {3, Loop::Yoyo, 1.5f, 3.f},     {3, Loop::Incremental, 4.5f, 9.f},
+        {2, Loop::Restart, 1.5f, 3.f}, {3, Loop::Restart, 1.5f, 3.f},     {2, Loop::Yoyo, 1.5f, 0.f},
+        {3, Loop::Yoyo, 1.5f, 3.f},    {3, Loop::Incremental, 4.5f, 9.f},
     };
     for (const LoopCase& c : cases) {
         engine::testing::World world(kDt);
@@ -142,12 +142,14 @@ TEST(TweenTest, KillWithAndWithoutCompleting) {
     engine::testing::World world(kDt);
     float a = 0.f, b = 0.f;
     std::vector<std::string> calls;
-    Tween ta = floatTween(a, 4.f, 1.f).ease(Ease::Linear).onComplete([&] { calls.push_back("a complete"); }).onKill([&] {
-        calls.push_back("a kill");
-    });
-    Tween tb = floatTween(b, 4.f, 1.f).ease(Ease::Linear).onComplete([&] { calls.push_back("b complete"); }).onKill([&] {
-        calls.push_back("b kill");
-    });
+    Tween ta =
+        floatTween(a, 4.f, 1.f).ease(Ease::Linear).onComplete([&] { calls.push_back("a complete"); }).onKill([&] {
+            calls.push_back("a kill");
+        });
+    Tween tb =
+        floatTween(b, 4.f, 1.f).ease(Ease::Linear).onComplete([&] { calls.push_back("b complete"); }).onKill([&] {
+            calls.push_back("b kill");
+        });
     world.step(2);
     ta.kill();
     tb.kill(true);

@@ -49,7 +49,8 @@ class ContentCopy {
 public:
     ContentCopy() {
         static int serial = 0;
-        dir_ = fs::temp_directory_path() / ("tf_content_fuzz_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        dir_ = fs::temp_directory_path() /
+               ("tf_content_fuzz_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
         for (const char* linked : {"sprites", "sounds"})
@@ -76,20 +77,51 @@ void collect(json& node, std::vector<json*>& out, std::vector<std::string>& path
     if (node.is_object()) {
         for (auto& [k, v] : node.items()) collect(v, out, paths, path + "." + k);
     } else if (node.is_array()) {
-        for (std::size_t i = 0; i < node.size(); ++i) collect(node[i], out, paths, path + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < node.size(); ++i)
+            collect(node[i], out, paths, path + "[" + std::to_string(i) + "]");
     }
 }
 
 std::vector<json> hostileValues() {
     std::vector<json> v = {
         // wrong types
-        "x", 7, true, nullptr, json::array(), json::object(), json::array({1, "a", nullptr}), json{{"a", 1}},
+        "x",
+        7,
+        true,
+        nullptr,
+        json::array(),
+        json::object(),
+        json::array({1, "a", nullptr}),
+        json{{"a", 1}},
         // wrong values
-        0, -1, -1e9, 1e308, -1e308, 0.5, 2147483648.0, -2147483649.0, 1e-300, 18446744073709551615ull,
+        0,
+        -1,
+        -1e9,
+        1e308,
+        -1e308,
+        0.5,
+        2147483648.0,
+        -2147483649.0,
+        1e-300,
+        18446744073709551615ull,
         // long and odd strings
-        std::string(300, 'a'), std::string(5000, 'z'), "", " ", "\n\t\r", "../../../../etc/passwd", "/",
-        std::string("nul\0in", 6), "%s%n%x", "#GGGGGG", "#12", "\xf0\x9f\x8c\xb2\xe6\x9c\xa8", "\u202eabc",
-        "a\u0301\u0301\u0301\u0301", "NaN", "-Infinity", "1e999",
+        std::string(300, 'a'),
+        std::string(5000, 'z'),
+        "",
+        " ",
+        "\n\t\r",
+        "../../../../etc/passwd",
+        "/",
+        std::string("nul\0in", 6),
+        "%s%n%x",
+        "#GGGGGG",
+        "#12",
+        "\xf0\x9f\x8c\xb2\xe6\x9c\xa8",
+        "\u202eabc",
+        "a\u0301\u0301\u0301\u0301",
+        "NaN",
+        "-Infinity",
+        "1e999",
     };
     std::string longPath;
     while (longPath.size() < 600) longPath += "dir/";
@@ -136,7 +168,8 @@ std::vector<Escape> playEveryScene(const fs::path& dir, std::mt19937& rng, int f
     std::uniform_real_distribution<float> x(0.f, 1920.f), y(0.f, 1080.f);
     for (const std::string& scene : world->app().sceneNames()) {
         guarded("loading " + scene, [&] { world->load(scene); });
-        if (lines) lines->push_back("[scene] " + scene + " " + std::to_string(world->app().activeScene().name() == scene));
+        if (lines)
+            lines->push_back("[scene] " + scene + " " + std::to_string(world->app().activeScene().name() == scene));
         for (int i = 0; i < frames && escapes.size() < 20; ++i) {
             world->pointerMove({x(rng), y(rng)});
             if (i % 7 == 0) world->pointerDown();
@@ -267,7 +300,8 @@ TEST_F(ContentFuzz, AValueOfTheWrongTypeIsLoggedWithItsFileOrField) {
             const std::string key = docPaths[leaf].substr(docPaths[leaf].find_last_of(".[") + 1);
             bool named = false;
             for (const auto& l : lines)
-                named = named || l.find(file.filename().string()) != std::string::npos || l.find(key) != std::string::npos;
+                named =
+                    named || l.find(file.filename().string()) != std::string::npos || l.find(key) != std::string::npos;
             ++checked;
             if (!named) {
                 ++silent;

@@ -100,7 +100,9 @@ TEST_F(AnimatorsTest, SpriteSwitcherFlipsInRealTimeAndHoldsItsShortestPeriod) {
 
 TEST_F(AnimatorsTest, FadeMoveRightSlidesFadesAndDestroysOnlyWhenAsked) {
     canvas();
-    struct Case { bool destroy; };
+    struct Case {
+        bool destroy;
+    };
     for (const Case k : {Case{true}, Case{false}}) {
         Image& img = rect("Leaf", {10, 20}).object().addComponent<Image>();
         auto& fade = add<FadeMoveRightImage>(app().createObject("Ornaments"), [&](FadeMoveRightImage& f) {
@@ -175,7 +177,9 @@ TEST_F(AnimatorsTest, TrailClosesItsGapsByFrameTimeAndFadesFromYellowToWhite) {
         EXPECT_FALSE(trail[i]->getComponent<Image>()->raycastTarget);
     }
     // The first frame already moved them; set a known start.
-    struct Case { float dt, head, follower; };
+    struct Case {
+        float dt, head, follower;
+    };
     for (const Case k : {Case{1.f / 60, 0.5f, 1.f / 3}, Case{1.f / 30, 1.f, 2.f / 3}, Case{0.1f, 1.f, 1.f}}) {
         auto before = set.points();
         app().step(k.dt, k.dt);

@@ -121,14 +121,22 @@ TEST_F(SoftBackgroundTest, PaintsTheBlendAndTheGlow) {
     EXPECT_GT(c.g, topCorner.g);
     EXPECT_GT(corner.g, topCorner.g) << "row 0, drawn at the bottom, carries the lighter top colour";
     // At a corner the glow weighs 0.01 of its strength: almost exactly the row colour.
-    EXPECT_NEAR(corner.r, bg.topColor.r + (bg.centerGlow.r - bg.topColor.r) * 0.35f * (1 - 1.4f * std::sqrt(0.5f)), 2.f / 255);
+    EXPECT_NEAR(corner.r, bg.topColor.r + (bg.centerGlow.r - bg.topColor.r) * 0.35f * (1 - 1.4f * std::sqrt(0.5f)),
+                2.f / 255);
     EXPECT_NEAR(corner.g, bg.topColor.g, 2.f / 255);
 
-    struct Case { float strength; int x, y; Color expect; };
+    struct Case {
+        float strength;
+        int x, y;
+        Color expect;
+    };
     const Case cases[] = {
         {1.f, 32, 32, bg.centerGlow},  // the centre is the glow
-        {0.f, 32, 32, {(bg.topColor.r + bg.bottomColor.r) / 2, (bg.topColor.g + bg.bottomColor.g) / 2,
-                       (bg.topColor.b + bg.bottomColor.b) / 2, 1}},  // a plain two-colour blend
+        {0.f,
+         32,
+         32,
+         {(bg.topColor.r + bg.bottomColor.r) / 2, (bg.topColor.g + bg.bottomColor.g) / 2,
+          (bg.topColor.b + bg.bottomColor.b) / 2, 1}},  // a plain two-colour blend
     };
     for (const Case& k : cases) {
         bg.centerStrength = k.strength;
@@ -148,7 +156,9 @@ TEST_F(SoftBackgroundTest, ANewResolutionMakesANewTextureAndAnOutOfRangeOneIsHel
     const auto first = bg.texture();
     const auto firstPicture = bg.picture();
     EXPECT_EQ(first->width(), 256);
-    struct Case { int asked, side; };
+    struct Case {
+        int asked, side;
+    };
     for (const Case k : {Case{128, 128}, Case{1, 64}, Case{0, 64}, Case{4096, 512}}) {
         bg.resolution = k.asked;
         bg.Generate();

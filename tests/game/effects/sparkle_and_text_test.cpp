@@ -67,12 +67,14 @@ TEST_F(SparkleTest, ADotOfNoLifeShowsOnceAndStopLetsTheLiveOnesFinish) {
 TEST_F(SparkleTest, DotsAreBornOnTheOutlineAroundTheCentre) {
     canvas();
     for (const Vec2 pivot : {Vec2{0.5f, 0.5f}, Vec2{0.f, 0.f}, Vec2{1.f, 0.3f}}) {
-        auto& fx = sparkles([](UIButtonSparkleFX& s) {
-            s.radius = 0;
-            s.jitter = 0;
-            s.driftSpeed = 0;
-            s.lifetimeRange = {5, 5};
-        }, pivot);
+        auto& fx = sparkles(
+            [](UIButtonSparkleFX& s) {
+                s.radius = 0;
+                s.jitter = 0;
+                s.driftSpeed = 0;
+                s.lifetimeRange = {5, 5};
+            },
+            pivot);
         w().step(30);
         ASSERT_GT(fx.alive().size(), 20u);
         for (const auto& p : fx.alive()) {
@@ -92,7 +94,9 @@ TEST_F(SparkleTest, WithoutARectangleItWarnsAndSwitchesOff) {
 
 class WaveTest : public fxtest::EffectsTest {
 protected:
-    struct Plain { std::vector<CharacterInfo> chars; };
+    struct Plain {
+        std::vector<CharacterInfo> chars;
+    };
     Plain plain(Label& l) {
         l.forceMeshUpdate();
         return {l.textInfo().characters};
@@ -101,7 +105,9 @@ protected:
 
 TEST_F(WaveTest, VisibleLettersBobByTheirIndexAndBlanksStay) {
     canvas();
-    struct Case { const char* text; };
+    struct Case {
+        const char* text;
+    };
     for (const Case k : {Case{"a b"}, Case{"木材农场"}, Case{""}}) {
         Label& l = label(std::string("Title_") + k.text);
         l.rectTransform().setSizeDelta({600, 100});
@@ -135,7 +141,10 @@ TEST_F(WaveTest, ThePaletteGoesBackAndForthFromItsFirstColourAtTimeZero) {
     EXPECT_FLOAT_EQ(wave.offsetAt(0, 0.f), 0.f);
     EXPECT_EQ(wave.colorAt(0, 0.f), wave.palette[0]);
     EXPECT_NEAR(wave.offsetAt(2, 0.f), std::sin(0.6f) * 8.f, 1e-5f) << "the second letter of \"a b\"";
-    struct Case { float t; std::size_t entry; };
+    struct Case {
+        float t;
+        std::size_t entry;
+    };
     // 0.6 steps a second over 3 steps and back: entry 3 at 5 s, entry 0 again at 10 s.
     for (const Case k : {Case{5.f, 3}, Case{10.f, 0}, Case{1.6666667f, 1}}) {
         const Color c = wave.colorAt(0, k.t), e = wave.palette[k.entry];
@@ -157,7 +166,10 @@ TEST_F(PolishTest, EachLabelGetsItsOwnStyledMaterial) {
     const FontMaterialPtr shared = a.fontSharedMaterial();
     ASSERT_TRUE(shared);
     const float sharedOutline = shared->outlineWidth;
-    struct Case { bool override; Color expect; };
+    struct Case {
+        bool override;
+        Color expect;
+    };
     for (const Case k : {Case{false, {0.2f, 0.3f, 0.4f, 1}}, Case{true, Color::rgb8(245, 250, 246)}}) {
         auto& polish = add<MenuButtonTextPolish>(app().createObject("Polish"), [&](MenuButtonTextPolish& p) {
             p.texts = {&a, nullptr, &b};  // an empty entry is skipped

@@ -30,16 +30,20 @@ TEST_F(TimeAndDrawsTest, AtTimeScaleZeroRealTimeEffectsMoveAndScaledOnesStand) {
         std::function<std::function<float()>()> make;
     };
     const Case cases[] = {
-        {"backdrop", true, [&] {
+        {"backdrop", true,
+         [&] {
              RectTransform& r = rect("Backdrop", {}, {800, 600});
-             auto& fx = add<MenuBackdropDriftFX>(r.object(), [&](MenuBackdropDriftFX& b) { b.sprites = {picture("leaf")}; });
+             auto& fx =
+                 add<MenuBackdropDriftFX>(r.object(), [&](MenuBackdropDriftFX& b) { b.sprites = {picture("leaf")}; });
              return std::function<float()>([&fx] { return fx.alive().front().rt->anchoredPosition().y; });
          }},
-        {"sparkles", true, [&] {
+        {"sparkles", true,
+         [&] {
              auto& fx = add<UIButtonSparkleFX>(rect("Play").object());
              return std::function<float()>([&fx] { return static_cast<float>(fx.alive().size() + fx.pooled()); });
          }},
-        {"switcher", true, [&] {
+        {"switcher", true,
+         [&] {
              Image& img = rect("Hen").object().addComponent<Image>();
              auto& sw = add<UISpriteSwitcher>(img.object(), [&](UISpriteSwitcher& s) {
                  s.spriteA = picture("a");
@@ -48,41 +52,49 @@ TEST_F(TimeAndDrawsTest, AtTimeScaleZeroRealTimeEffectsMoveAndScaledOnesStand) {
              });
              return std::function<float()>([&sw] { return sw.showingA() ? 1.f : 0.f; });
          }},
-        {"hover", true, [&] {
+        {"hover", true,
+         [&] {
              RectTransform& r = rect("Button");
              auto& h = add<HoverButtonSoundManager>(r.object());
              PointerEvent e;
              h.onPointerEnter(e);
              return std::function<float()>([&r] { return r.transform().localScale().x; });
          }},
-        {"floating items", false, [&] {
+        {"floating items", false,
+         [&] {
              auto& items = add<BgFloatingItems>(rect("Bg", {}, {800, 600}).object(),
                                                 [&](BgFloatingItems& b) { b.sprites = {picture("acorn")}; });
              return std::function<float()>([&items] { return items.states()[0].t->transform().localPosition().x; });
          }},
-        {"wave", false, [&] {
+        {"wave", false,
+         [&] {
              Label& l = label("Title");
              l.setText("Timber");
              add<WaveSoftColorText>(l.object());
              return std::function<float()>([&l] { return l.textInfo().characters[1].vertices[0].y; });
          }},
-        {"pulse", false, [&] {
+        {"pulse", false,
+         [&] {
              RectTransform& r = rect("PlayPulse");
              add<SmoothScalePulse>(r.object());
              return std::function<float()>([&r] { return r.transform().localScale().x; });
          }},
-        {"fade tweens", false, [&] {
+        {"fade tweens", false,
+         [&] {
              Image& img = rect("Leaf").object().addComponent<Image>();
-             auto& f = add<FadeMoveRightImage>(app().createObject("Ornaments"), [&](FadeMoveRightImage& fm) { fm.images = {&img}; });
+             auto& f = add<FadeMoveRightImage>(app().createObject("Ornaments"),
+                                               [&](FadeMoveRightImage& fm) { fm.images = {&img}; });
              f.Play();
              return std::function<float()>([&img] { return img.rectTransform().anchoredPosition().x; });
          }},
-        {"wandering image", false, [&] {
+        {"wandering image", false,
+         [&] {
              Image& img = rect("Cloud").object().addComponent<Image>();
              add<FloatingUIImage>(img.object());
              return std::function<float()>([&img] { return img.rectTransform().anchoredPosition().x + img.alpha(); });
          }},
-        {"scroller", false, [&] {
+        {"scroller", false,
+         [&] {
              RawImage& raw = rect("Grass").object().addComponent<RawImage>();
              add<Scroller>(raw.object(), [&](Scroller& s) {
                  s._img = &raw;
@@ -90,7 +102,8 @@ TEST_F(TimeAndDrawsTest, AtTimeScaleZeroRealTimeEffectsMoveAndScaledOnesStand) {
              });
              return std::function<float()>([&raw] { return raw.uvRect.x; });
          }},
-        {"trail", false, [&] {
+        {"trail", false,
+         [&] {
              RectTransform& dot = rect("Dot");
              w().pointerMove({10, 10});
              auto& c = add<CursorSet>(app().createObject("Cursor"), [&](CursorSet& cs) { cs.trailImages = {&dot}; });
@@ -168,7 +181,8 @@ TEST_F(TimeAndDrawsTest, EachEffectDrawsInItsOwnOrder) {
         items.setEnabled(false);
     }
     {
-        auto& fx = add<UIButtonSparkleFX>(rect("Play", {}, {200, 100}).object(), [](UIButtonSparkleFX& s) { s.rate = 60.f; });
+        auto& fx =
+            add<UIButtonSparkleFX>(rect("Play", {}, {200, 100}).object(), [](UIButtonSparkleFX& s) { s.rate = 60.f; });
         Random r = Random::shared();
         w().step();  // one dot: dt × 60 = 1
         ASSERT_EQ(fx.alive().size(), 1u);

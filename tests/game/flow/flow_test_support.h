@@ -88,7 +88,8 @@ protected:
             t.setText("Loading");
             ls.loadingText = &t;
         }
-        if (p.axe) ls.axeImage = uiRect(app(), "Axe", &panel, {-120, -120}, {96, 96}).getComponent<engine::RectTransform>();
+        if (p.axe)
+            ls.axeImage = uiRect(app(), "Axe", &panel, {-120, -120}, {96, 96}).getComponent<engine::RectTransform>();
         if (p.tree)
             ls.treeImage = uiRect(app(), "Tree", &panel, {60, -120}, {160, 200}).getComponent<engine::RectTransform>();
         if (p.hubText) {
@@ -103,7 +104,8 @@ protected:
         if (p.startScreen) {
             engine::Object& start = uiRect(app(), "StartScreen", &root, {0, 0}, {1920, 1080});
             ls.startScreenPanel = start;
-            ls.startScreenText = uiRect(app(), "StartText", &start, {0, 0}, {600, 200}).getComponent<engine::RectTransform>();
+            ls.startScreenText =
+                uiRect(app(), "StartText", &start, {0, 0}, {600, 200}).getComponent<engine::RectTransform>();
         }
         ls.showAutoMice = [this] { ++autoMiceShown; };
         ls.refreshSkillTree = [this] {

@@ -57,7 +57,8 @@ protected:
 
 TEST_F(FlowTexts, EveryKeyOfTheFlowScreensHasTenLanguages) {
     std::set<std::string> keys;
-    for (const char* file : {"menu.json", "flow.json", "settings.json"}) collectKeys(game::content::loadData(file), keys);
+    for (const char* file : {"menu.json", "flow.json", "settings.json"})
+        collectKeys(game::content::loadData(file), keys);
     const nlohmann::json flow = game::content::loadData("flow.json");
     keys.insert(flow["loading"]["hubText"].get<std::string>());
     keys.insert(flow["loading"]["abilityText"].get<std::string>());

@@ -138,7 +138,8 @@ TEST_F(LoadingAnimationsTest, TheAxeStrikesTheTreeEverySixTenthsOfASecond) {
     auto& source = ls.object().addComponent<engine::AudioSource>();
     source.playOnAwake = false;
     ls.audioSource = &source;
-    ls.axeHitClip = std::make_shared<engine::AudioClip>("chop", 1, std::vector<float>(engine::AudioClip::kSampleRate / 20, 0.25f));
+    ls.axeHitClip =
+        std::make_shared<engine::AudioClip>("chop", 1, std::vector<float>(engine::AudioClip::kSampleRate / 20, 0.25f));
     w().step();
     ls.axeImage->setAnchoredPosition({-100.f, -100.f});
     ls.axeImage->object().setActive(true);

@@ -26,8 +26,8 @@ TEST_F(LoadingScreenTest, AGatheringLoadRunsItsStepsInOrderAndOnTime) {
     ls.LoadSceneWithTransition("Level1");
     EXPECT_TRUE(ls.isLoading());
     auto allShown = [&] {
-        for (engine::Object* o : {&ls.loadingText->object(), &ls.embossText()->object(), &ls.axeImage->object(),
-                                  &ls.treeImage->object()})
+        for (engine::Object* o :
+             {&ls.loadingText->object(), &ls.embossText()->object(), &ls.axeImage->object(), &ls.treeImage->object()})
             if (!o->activeSelf() || o->transform().localScale().x != 1.f) return false;
         return true;
     };
@@ -240,8 +240,10 @@ TEST_F(LoadingScreenTest, OneLoadAtATimeAndTheCanvasCatchesEveryClickMeanwhile) 
         w().load("MainMenu");
         w().log().clear();
         clicks = 0;
-        if (c.transition) ls.LoadSceneWithTransition("HUBScene");
-        else ls.LoadSceneWithoutTransition("HUBScene");
+        if (c.transition)
+            ls.LoadSceneWithTransition("HUBScene");
+        else
+            ls.LoadSceneWithoutTransition("HUBScene");
         w().click({960, 540});
         EXPECT_EQ(clicks, 0) << "the click lands on the loading canvas";
         ls.LoadSceneWithTransition("Level1");

@@ -1,4 +1,6 @@
 // The real main menu and the hub's Escape panel, built from content: what each button does.
+#include "game/scenes/menu_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
@@ -14,7 +16,6 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
-#include "game/scenes/menu_scene.h"
 
 using engine::LogLevel;
 using engine::Object;

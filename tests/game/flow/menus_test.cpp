@@ -84,7 +84,8 @@ TEST_F(MenusTest, LoadSceneCoversLoadsPausesAndUncovers) {
     Timeline tl;
     tl.watch("covered", [&] { return coversScreen(t) && t.leafPanel->anchoredPosition().y == 0.f; });
     tl.watch("loaded", [&] { return app().activeScene().name() == "HUBScene"; });
-    tl.watch("rising", [&] { return app().activeScene().name() == "HUBScene" && t.leafPanel->anchoredPosition().y > 0.f; });
+    tl.watch("rising",
+             [&] { return app().activeScene().name() == "HUBScene" && t.leafPanel->anchoredPosition().y > 0.f; });
     tl.watch("clear", [&] { return app().activeScene().name() == "HUBScene" && offScreen(t); });
     tl.run(w(), 2.f);
     EXPECT_NEAR(tl.at("covered"), 0.7, kSlack);
@@ -321,8 +322,10 @@ TEST_F(FlowTest, LinksOpenOnlyPlainWebAddresses) {
                 link.OpenWebsite(c.url);
             }
             EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-            if (c.logged) EXPECT_TRUE(w().log().contains(LogLevel::Warning, c.logged));
-            else EXPECT_EQ(w().log().count(LogLevel::Warning), 0);
+            if (c.logged)
+                EXPECT_TRUE(w().log().contains(LogLevel::Warning, c.logged));
+            else
+                EXPECT_EQ(w().log().count(LogLevel::Warning), 0);
         }
     }
     opened.clear();

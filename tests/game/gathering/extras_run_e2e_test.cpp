@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <set>
 
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
-#include "game/flow/loading_screen_link.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/gathering/zq_beam.h"
 #include "game/scenes/gathering_scene.h"
@@ -34,8 +34,9 @@ protected:
     void SetUp() override {
         engine::Log::get().setStderr(false);
         world_ = std::make_unique<engine::testing::World>();
-        std::filesystem::copy_file(std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
-                                   world_->dataDir() / "settings.json");
+        std::filesystem::copy_file(
+            std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
+            world_->dataDir() / "settings.json");
         PlayerData::BindStore(&world_->store());
         ZQ_LogFlyController::nextAllowedSoundTimeUnscaled = 0.f;
     }

@@ -50,15 +50,14 @@ TEST_P(TreeIcon, TheLastStatisticOfAtLeastOneSelectsItsSprite) {
     EXPECT_EQ(shownIndex(*icon.treeImage, icon.treeSprites), c.shown) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TreeIcon,
-    ::testing::Values(TreeIconCase{"3, 0, 1: the third", {3, 0, 1}, 3, 2},
-                      TreeIconCase{"0, 0, 0.5: the first", {0, 0, 0.5}, 3, 0},
-                      TreeIconCase{"5, 2, 0: the second", {5, 2, 0}, 3, 1},
-                      TreeIconCase{"a hit beyond the last sprite shows the last", {0, 0, 4}, 2, 1},
-                      TreeIconCase{"a huge value counts", {1, 1e300, 0}, 3, 1},
-                      TreeIconCase{"just below one does not", {1, 0.999, 0}, 3, 0},
-                      TreeIconCase{"below zero does not count", {-3, 1, -0.5}, 3, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, TreeIcon,
+                         ::testing::Values(TreeIconCase{"3, 0, 1: the third", {3, 0, 1}, 3, 2},
+                                           TreeIconCase{"0, 0, 0.5: the first", {0, 0, 0.5}, 3, 0},
+                                           TreeIconCase{"5, 2, 0: the second", {5, 2, 0}, 3, 1},
+                                           TreeIconCase{"a hit beyond the last sprite shows the last", {0, 0, 4}, 2, 1},
+                                           TreeIconCase{"a huge value counts", {1, 1e300, 0}, 3, 1},
+                                           TreeIconCase{"just below one does not", {1, 0.999, 0}, 3, 0},
+                                           TreeIconCase{"below zero does not count", {-3, 1, -0.5}, 3, 1}));
 
 TEST_F(StatusIconTest, TheTreeIconFollowsItsStatisticsEachFrameAndNeedsAllItsParts) {
     auto& icon = app().createObject("TreeIcon").addComponent<ZQ_TreeIconManager>();
@@ -98,8 +97,8 @@ TEST_P(AxeIcon, AxeIndexFlooredAndHeldInRangeSelectsTheAxe) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AxeIcon,
                          ::testing::Values(AxeIconCase{2.7, 4, 2}, AxeIconCase{-1, 4, 0}, AxeIconCase{9, 4, 3},
-                                           AxeIconCase{0, 1, 0}, AxeIconCase{1e30, 4, 3},
-                                           AxeIconCase{-1e30, 4, 0}, AxeIconCase{3.99, 4, 3}));
+                                           AxeIconCase{0, 1, 0}, AxeIconCase{1e30, 4, 3}, AxeIconCase{-1e30, 4, 0},
+                                           AxeIconCase{3.99, 4, 3}));
 
 TEST_F(StatusIconTest, AnAxeIconWithoutItsImageOrSpritesDoesNothing) {
     auto& icon = app().createObject("AxeIcon").addComponent<ZQ_AxeIconManager>();

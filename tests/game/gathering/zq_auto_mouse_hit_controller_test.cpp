@@ -109,7 +109,7 @@ TEST_F(AutoMouseTest, FirstShowingJumpsToARoamPointThenTargetsAnotherAndDrawsANe
     PlayerData::Set(PlayerStat::AutoMouseWaitTime, 0.2);
     engine::Random expected = engine::Random::shared();
     ZQ_AutoMouseHitController& m = mouse({5.f, 2.f});
-    w().step();  // its first frame: the jump and the first target
+    w().step();                       // its first frame: the jump and the first target
     (void)expected.range(-5.f, 5.f);  // the jump
     (void)expected.range(-2.f, 2.f);
     const Vec3 target{expected.range(-5.f, 5.f), expected.range(-2.f, 2.f), 0.f};
@@ -187,8 +187,8 @@ TEST_F(AutoMouseTest, WaitZeroRestsASingleFrameAtEachPoint) {
         w().step();
         states.push_back(m.state());
     }
-    EXPECT_EQ(states, (std::vector<State>{State::Waiting, State::Moving, State::Waiting, State::Moving,
-                                          State::Waiting, State::Moving}));
+    EXPECT_EQ(states, (std::vector<State>{State::Waiting, State::Moving, State::Waiting, State::Moving, State::Waiting,
+                                          State::Moving}));
 }
 
 TEST_F(AutoMouseTest, HitTimerZeroStrikesEveryMovingFrameAndThePulseSnaps) {
@@ -231,14 +231,14 @@ TEST_P(AutoMouseCrit, OneStrikeDealsTheRolledDamage) {
     EXPECT_FLOAT_EQ(lost(t), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rolls, AutoMouseCrit,
-    ::testing::Values(CritCase{"chance 100: always critical, +50 %", 100, 0, 50, 2, 3.f},
-                      CritCase{"the shared chance counts too", 60, 40, 50, 2, 3.f},
-                      CritCase{"chance 0: only a roll of exactly 0", 0, 0, 50, 2, 2.f},
-                      CritCase{"crit damage 0: a critical strike deals the strength", 100, 0, 0, 2, 2.f},
-                      CritCase{"strength 0: the tree uses the axe strength", 0, 0, 50, 0, 7.f},
-                      CritCase{"strength 0 even when critical", 100, 0, 50, 0, 7.f}));
+INSTANTIATE_TEST_SUITE_P(Rolls, AutoMouseCrit,
+                         ::testing::Values(CritCase{"chance 100: always critical, +50 %", 100, 0, 50, 2, 3.f},
+                                           CritCase{"the shared chance counts too", 60, 40, 50, 2, 3.f},
+                                           CritCase{"chance 0: only a roll of exactly 0", 0, 0, 50, 2, 2.f},
+                                           CritCase{"crit damage 0: a critical strike deals the strength", 100, 0, 0, 2,
+                                                    2.f},
+                                           CritCase{"strength 0: the tree uses the axe strength", 0, 0, 50, 0, 7.f},
+                                           CritCase{"strength 0 even when critical", 100, 0, 50, 0, 7.f}));
 
 TEST_F(AutoMouseTest, TheCloverBonusCountsOnlyWhileTheSkillIsOn) {
     PlayerData::Set(PlayerStat::AutoMouseSpeed, 0);

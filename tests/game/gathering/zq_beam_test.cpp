@@ -169,7 +169,6 @@ TEST_F(BeamTest, AVolleyDrawsTheRollThePositionOnSuccessAndAWaitAfterEveryRoll) 
         EXPECT_GE((*made_)[i].time, expected[i].time - 1e-6) << i;
         EXPECT_LE((*made_)[i].time, expected[i].time + (waitsBefore[i] + 1) * w().dt()) << i;
     }
-
 }
 
 TEST_F(BeamTest, ABeamStrikesOnceAtItsDelayWithinItsRadiusAndGoesAfterwards) {

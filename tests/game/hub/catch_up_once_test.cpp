@@ -36,7 +36,8 @@ struct Hub {
     }
     ~Hub() {
         // The hub leaves at the last moment it saw, once the world it read the time from is gone.
-        if (auto* m = world->app().findObjectOfType<OfflineProductionManager>(true)) m->clock = [t = clock()] { return t; };
+        if (auto* m = world->app().findObjectOfType<OfflineProductionManager>(true))
+            m->clock = [t = clock()] { return t; };
         world.reset();
         PlayerData::BindStore(nullptr);
         engine::Log::get().setStderr(true);
@@ -45,10 +46,13 @@ struct Hub {
     void enter(double at) {
         offset = at - world->app().time().time;
         // The catch-up runs before the hub's first frame: the clock must be ours by then.
-        world->app().sceneLoaded.subscribe([this](engine::Scene&) {
-            if (auto* m = world->app().findObjectOfType<OfflineProductionManager>(true))
-                m->clock = [this] { return clock(); };
-        }).release();
+        world->app()
+            .sceneLoaded
+            .subscribe([this](engine::Scene&) {
+                if (auto* m = world->app().findObjectOfType<OfflineProductionManager>(true))
+                    m->clock = [this] { return clock(); };
+            })
+            .release();
         world->load("HUBScene");
         ASSERT_NE(world->app().findObjectOfType<OfflineProductionManager>(), nullptr);
     }

@@ -35,10 +35,11 @@ public:
     std::string number() {
         switch (below(10)) {
             case 0:
-                return std::array<const char*, 6>{
-                    "NaN", "Infinity", "-Infinity", "nan", "+infinity", "-NaN"}[below(6)];
-            case 1: return pick("0123456789.,eE+- ", 8);  // mostly not numbers
-            default: break;
+                return std::array<const char*, 6>{"NaN", "Infinity", "-Infinity", "nan", "+infinity", "-NaN"}[below(6)];
+            case 1:
+                return pick("0123456789.,eE+- ", 8);  // mostly not numbers
+            default:
+                break;
         }
         std::string s = blanks();
         if (chance(30)) s += chance(50) ? '-' : '+';
@@ -69,10 +70,18 @@ public:
         for (int i = 0; i < n; ++i) {
             if (i) text += '|';
             switch (below(12)) {
-                case 0: text += pick("GoldXP:|,.0123456789 eE+-", 12); break;
-                case 1: text += bytes(10); break;
-                case 2: text += statName() + ":" + number() + ":" + number(); break;
-                default: text += statName() + ":" + number(); break;
+                case 0:
+                    text += pick("GoldXP:|,.0123456789 eE+-", 12);
+                    break;
+                case 1:
+                    text += bytes(10);
+                    break;
+                case 2:
+                    text += statName() + ":" + number() + ":" + number();
+                    break;
+                default:
+                    text += statName() + ":" + number();
+                    break;
             }
         }
         return text;
@@ -80,18 +89,22 @@ public:
 
     std::string skillId() {
         switch (below(6)) {
-            case 0: return "";
-            case 1: return bytes(6);
-            default: return pick("abc_ 1\xC3\xA9", 6);
+            case 0:
+                return "";
+            case 1:
+                return bytes(6);
+            default:
+                return pick("abc_ 1\xC3\xA9", 6);
         }
     }
     std::string level() {
         switch (below(6)) {
-            case 0: return pick("0123456789-+ .,", 12);
+            case 0:
+                return pick("0123456789-+ .,", 12);
             case 1:
-                return std::to_string(
-                    std::uniform_int_distribution<long long>(-5'000'000'000, 5'000'000'000)(rng_));
-            default: return blanks() + std::to_string(below(100)) + blanks();
+                return std::to_string(std::uniform_int_distribution<long long>(-5'000'000'000, 5'000'000'000)(rng_));
+            default:
+                return blanks() + std::to_string(below(100)) + blanks();
         }
     }
     std::string skillsText() {
@@ -130,8 +143,7 @@ TEST_F(PlayerDataTest, FuzzedStatisticsTextsLoadSaveAndReloadToTheSameTable) {
         const auto reloaded = allStats();
         for (std::size_t i = 0; i < kPlayerStatCount; ++i) {
             ASSERT_TRUE(same(loaded[i], reloaded[i]))
-                << PlayerStatName(static_cast<PlayerStat>(i)) << " from \"" << text << "\" saved as \""
-                << saved << '"';
+                << PlayerStatName(static_cast<PlayerStat>(i)) << " from \"" << text << "\" saved as \"" << saved << '"';
         }
         PlayerData::Set(PlayerStat::Gold, reloaded[0]);
         ASSERT_EQ(statsText(), saved) << "from \"" << text << '"';

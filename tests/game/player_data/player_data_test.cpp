@@ -76,8 +76,8 @@ TEST_F(PlayerDataTest, SetAndAddKeepPlacesAppendNewStatisticsAndNotifyOncePerCal
     PlayerData::Add(PlayerStat::AxeIndex, 1.5);
     EXPECT_TRUE(statsText().ends_with("|AxeIndex:2.5"));
     EXPECT_EQ(pieces(statsText()).size(), 117u);
-    EXPECT_EQ(events.stats, (std::vector<PlayerStat>{PlayerStat::AxeIndex, PlayerStat::XP, PlayerStat::Gold,
-                                                     PlayerStat::AxeIndex}));
+    EXPECT_EQ(events.stats,
+              (std::vector<PlayerStat>{PlayerStat::AxeIndex, PlayerStat::XP, PlayerStat::Gold, PlayerStat::AxeIndex}));
 }
 
 TEST_F(PlayerDataTest, SettingTheSameValueStillSavesAndNotifies) {
@@ -131,8 +131,7 @@ TEST_F(PlayerDataTest, AHandlerMaySetAnotherStatistic) {
 }
 
 TEST_F(PlayerDataTest, AThrowingHandlerReachesTheCallerAfterTheSave) {
-    auto thrower =
-        PlayerData::OnStatChanged.subscribe([](PlayerStat) { throw std::runtime_error("handler"); });
+    auto thrower = PlayerData::OnStatChanged.subscribe([](PlayerStat) { throw std::runtime_error("handler"); });
     Recorder later;
     EXPECT_THROW(PlayerData::Set(PlayerStat::Gold, 9), std::runtime_error);
     EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 9);
@@ -142,16 +141,8 @@ TEST_F(PlayerDataTest, AThrowingHandlerReachesTheCallerAfterTheSave) {
 
 TEST_F(PlayerDataTest, ValuesAreSavedInTheGeneralFifteenDigitForm) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},
-        {0.5, "0.5"},
-        {-2.5, "-2.5"},
-        {1e6, "1000000"},
-        {1.0 / 3.0, "0.333333333333333"},
-        {0.1 + 0.2, "0.3"},
-        {1e15, "1E+15"},
-        {1.5e20, "1.5E+20"},
-        {1e-4, "0.0001"},
-        {1e-5, "1E-05"},
+        {0, "0"},           {0.5, "0.5"},    {-2.5, "-2.5"},      {1e6, "1000000"}, {1.0 / 3.0, "0.333333333333333"},
+        {0.1 + 0.2, "0.3"}, {1e15, "1E+15"}, {1.5e20, "1.5E+20"}, {1e-4, "0.0001"}, {1e-5, "1E-05"},
     };  // non-finite values never enter the table (player_data_hostile_test.cpp)
     for (const auto& [value, text] : cases) {
         PlayerData::Set(PlayerStat::Gold, value);
@@ -237,12 +228,10 @@ TEST_F(PlayerDataTest, SkillsTextSkipsBadPiecesOnly) {
     EXPECT_EQ(PlayerData::GetSkillLevel("x"), 5);
     EXPECT_EQ(PlayerData::GetSkillLevel("u"), std::numeric_limits<int>::min());
     EXPECT_EQ(PlayerData::GetSkillLevel(" t "), 4);
-    for (const char* gone : {"y", "z", "w", "v", "s", "t"})
-        EXPECT_EQ(PlayerData::GetSkillLevel(gone), 0) << gone;
+    for (const char* gone : {"y", "z", "w", "v", "s", "t"}) EXPECT_EQ(PlayerData::GetSkillLevel(gone), 0) << gone;
     EXPECT_EQ(log_->count(LogLevel::Warning), 4);  // the repeated "x" is named too
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "skill \"x\" appears again"));
-    EXPECT_TRUE(
-        log_->contains(LogLevel::Warning, "\"2147483648\" of skill \"v\" in PLAYER_SKILLS_V01 is outside"));
+    EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"2147483648\" of skill \"v\" in PLAYER_SKILLS_V01 is outside"));
     EXPECT_TRUE(log_->contains(LogLevel::Warning, "\"abc\" of skill \"w\""));
 
     PlayerData::SetSkillLevel("q", 1);

@@ -38,8 +38,7 @@ TEST(PlayerStat, EveryNameIsUniqueAndLeadsBackToItsMember) {
 
 TEST(PlayerStat, LookupIsExactAndCaseSensitive) {
     EXPECT_EQ(PlayerStatFromName("DiaomondTreeHealt"), PlayerStat::DiaomondTreeHealt);
-    for (const char* notAName :
-         {"gold", "GOLD", "Gold ", " Gold", "TreeHealth", "DiamondTree", "", "5", "Gold:"}) {
+    for (const char* notAName : {"gold", "GOLD", "Gold ", " Gold", "TreeHealth", "DiamondTree", "", "5", "Gold:"}) {
         EXPECT_EQ(PlayerStatFromName(notAName), std::nullopt) << '"' << notAName << '"';
     }
 }
@@ -57,8 +56,7 @@ TEST(PlayerStat, DefaultTableHas116DistinctEntriesWithTheDocumentedEnds) {
     // Only the two radii are not whole.
     for (const auto& d : defaults) {
         const bool radius = d.stat == PlayerStat::MouseHitRadius || d.stat == PlayerStat::AutoMouseHitRadius;
-        EXPECT_EQ(d.value == static_cast<double>(static_cast<long long>(d.value)), !radius)
-            << PlayerStatName(d.stat);
+        EXPECT_EQ(d.value == static_cast<double>(static_cast<long long>(d.value)), !radius) << PlayerStatName(d.stat);
     }
 }
 

@@ -7,13 +7,13 @@
 #include "engine/core/app.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
-#include "game/player_data/player_data.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/input_field.h"
 #include "game/player_data/cheat_panel.h"
+#include "game/player_data/player_data.h"
 #include "game/player_data/reset_tools.h"
-#include "game/player_data/zq_tween_setup.h"
 #include "game/player_data/zq_game_manager.h"
+#include "game/player_data/zq_tween_setup.h"
 
 using engine::LogLevel;
 namespace fs = std::filesystem;
@@ -103,8 +103,10 @@ protected:
         setenv("XDG_DATA_HOME", root_.c_str(), 1);
     }
     void TearDown() override {
-        if (hadXdg_) setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        if (hadXdg_)
+            setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         engine::Log::get().setFile("");
         StartupTools::TearDown();
     }

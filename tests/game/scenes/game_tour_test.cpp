@@ -154,8 +154,11 @@ TEST_F(GameTour, TheRunsTryAgainAndUpgradeStillWork) {
     ASSERT_TRUE(world.runUntil([&] { return GatheringSceneUI::Instance->paid(); }, 600));
     GatheringSceneUI::Instance->TryAgain();
     ASSERT_TRUE(world.runUntil(
-        [&] { return GatheringSceneUI::Instance && !GatheringSceneUI::Instance->paid() &&
-                     GatheringSceneUI::Instance->isCountdownRunning; }, 200))
+        [&] {
+            return GatheringSceneUI::Instance && !GatheringSceneUI::Instance->paid() &&
+                   GatheringSceneUI::Instance->isCountdownRunning;
+        },
+        200))
         << "a fresh run after the start screen only";
     GatheringSceneUI::Instance->LoadScene("HUBScene");
     ASSERT_TRUE(world.runUntil([&] { return scene() == "HUBScene"; }, 300));

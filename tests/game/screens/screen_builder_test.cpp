@@ -1,5 +1,7 @@
 // The screen builder: node layout at two screen sizes, sibling order, find by path, bad nodes
 // logged and left out while the rest builds, and texts by key that follow the language.
+#include "game/scenes/screen_builder.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/locale/localization.h"
@@ -10,7 +12,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "game/scenes/screen_builder.h"
 
 using engine::LogLevel;
 using engine::Rect;
@@ -194,7 +195,8 @@ TEST_F(ScreenBuilder, AnOpenScreenFollowsTheSelectedLanguage) {
         const char* code;
         const char* chop;
         const char* hello;
-    } cases[] = {{"de", "Hacken!", "Hallo, Ada!"}, {"ja", "切る！", "こんにちは、Ada！"}, {"en", "Chop!", "Hello, Ada!"}};
+    } cases[] = {
+        {"de", "Hacken!", "Hallo, Ada!"}, {"ja", "切る！", "こんにちは、Ada！"}, {"en", "Chop!", "Hello, Ada!"}};
     for (auto& c : cases) {
         ASSERT_TRUE(loc.setSelectedLocale(c.code));
         EXPECT_EQ(chop->text(), c.chop) << c.code;

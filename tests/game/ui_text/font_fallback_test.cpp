@@ -46,10 +46,10 @@ TEST_F(SdlText, EachScriptGroupDrawsInItsOwnFace) {
         const char* font;
         char32_t c;
         const char* face;
-    } cases[] = {{"Latin", U'ğ', "DejaVu Sans"},          {"Russian", U'Ж', "DejaVu Sans"},
-                 {"Chinese", U'木', "WenQuanYi Micro Hei"}, {"Japanese", U'木', "IPA Gothic"},
-                 {"Japanese", U'カ', "IPA Gothic"},         {"Korean", U'한', "Nanum Gothic"},
-                 {"Korean", U'木', "Nanum Gothic"},         {"Japanese", U'Ж', "IPA Gothic"}};
+    } cases[] = {
+        {"Latin", U'ğ', "DejaVu Sans"},    {"Russian", U'Ж', "DejaVu Sans"},  {"Chinese", U'木', "WenQuanYi Micro Hei"},
+        {"Japanese", U'木', "IPA Gothic"}, {"Japanese", U'カ', "IPA Gothic"}, {"Korean", U'한', "Nanum Gothic"},
+        {"Korean", U'木', "Nanum Gothic"}, {"Japanese", U'Ж', "IPA Gothic"}};
     for (const auto& c : cases) {
         FontAsset* font = ui.font(c.font);
         ASSERT_NE(font, nullptr) << c.font;
