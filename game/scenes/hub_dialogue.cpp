@@ -13,6 +13,7 @@
 #include "game/scenes/hub_dialogue.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
@@ -32,6 +33,7 @@
 #include "game/story/button_style.h"
 #include "game/story/choice_layout.h"
 #include "game/story/day_manager.h"
+#include "game/story/localization_manager.h"
 #include "game/story/vn_button_click.h"
 #include "game/story/vn_manager.h"
 
@@ -71,6 +73,26 @@ engine::AudioGroup groupOf(const Reader& r, const std::string& key, engine::Audi
 
 engine::Label* label(engine::Object* panel, const std::string& path) {
     return screens::find<engine::Label>(panel, path);
+}
+
+// The dialogue follows the language as the menu does: the label pair written in the language's
+// script shows, the others hide, and the main pair takes the "Latin" font's own look. No buttons:
+// the menu's flags choose, this only follows.
+void followLanguage(engine::Object& canvas, VNManager& vn) {
+    auto& languages = canvas.addComponent<LocalizationManager>();
+    languages.latinFont = canvas.app().service<engine::UiService>().font("Latin");
+    const std::pair<LocalizationManager::Group*, std::pair<engine::Label*, engine::Label*>> pairs[] = {
+        {&languages.latinTexts, {vn.nameText.get(), vn.dialogueText.get()}},
+        {&languages.russianTexts, {vn.nameTextRU.get(), vn.dialogueTextRU.get()}},
+        {&languages.chiniseTexts, {vn.nameTextCH.get(), vn.dialogueTextCH.get()}},
+        {&languages.koreanTexts, {vn.nameTextKO.get(), vn.dialogueTextKO.get()}},
+        {&languages.japaneseTexts, {vn.nameTextJA.get(), vn.dialogueTextJA.get()}},
+    };
+    for (const auto& [group, labels] : pairs)
+        for (engine::Label* l : {labels.first, labels.second})
+            if (l) group->emplace_back(l);
+    for (engine::Label* l : {vn.nameText.get(), vn.dialogueText.get()})
+        if (l) languages.uiRoot.emplace_back(&l->object());
 }
 
 // Fonts by label path under the box; a font fonts.json does not have yet leaves the default.
@@ -128,6 +150,7 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     vn.dialogueTextKO = label(panel, "Box/LineKO");
     vn.dialogueTextJA = label(panel, "Box/LineJA");
     applyFonts(app, screens::findNode(panel, "Box"), settings.child("fonts"));
+    followLanguage(canvas, vn);
 
     if (engine::Object* choices = screens::findNode(panel, "Choices")) {
         choices->addComponent<ChoiceLayout>().spacing = settings.real("choiceSpacing", ChoiceLayout{}.spacing);

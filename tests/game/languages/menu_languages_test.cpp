@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
@@ -20,6 +21,7 @@
 #include "game/story/language_flags_stagger_slide.h"
 #include "game/story/localization_manager.h"
 #include "game/story/number_culture_link.h"
+#include "game/story/vn_manager.h"
 
 using engine::Object;
 
@@ -96,6 +98,13 @@ TEST(MenuLanguages, FlagsOpenAndAPressChangesTheLanguageAndClosesThem) {
     g.world.run(1.f);
     EXPECT_EQ(g.loc().selectedLocale()->code, "ja");
     EXPECT_EQ(NumberCulture::Current().decimalSeparator(), '.');
+    // The opening dialogue speaks through the Japanese pair, in the Japanese font; the main pair hides.
+    auto* vn = g.app().findObjectOfType<VNManager>();
+    ASSERT_NE(vn, nullptr);
+    ASSERT_TRUE(vn->dialogueTextJA && vn->dialogueText);
+    EXPECT_TRUE(vn->dialogueTextJA->object().activeSelf());
+    EXPECT_FALSE(vn->dialogueText->object().activeSelf());
+    EXPECT_EQ(vn->dialogueTextJA->font(), g.app().service<engine::UiService>().font("Japanese"));
 }
 
 TEST(MenuLanguages, TheChoiceSurvivesARestartAndTheCommandLineOverridesIt) {
