@@ -14,16 +14,19 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
+#include "game/effects/small_animators.h"
 #include "game/flow/zq_main_menu_manager.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
@@ -151,6 +154,14 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     vn.dialogueTextJA = label(panel, "Box/LineJA");
     applyFonts(app, screens::findNode(panel, "Box"), settings.child("fonts"));
     followLanguage(canvas, vn);
+    // The continue marker flips between its two frames while a line waits for the click.
+    if (auto* marker = screens::find<engine::Image>(panel, "Box/Continue")) {
+        auto& blink = marker->object().addComponent<UISpriteSwitcher>();
+        const std::vector<std::string> frames = settings.texts("continueFrames");
+        auto& pictures = app.service<engine::SpriteCache>();
+        if (!frames.empty()) blink.spriteA = pictures.get(frames[0]);
+        if (frames.size() > 1) blink.spriteB = pictures.get(frames[1]);
+    }
 
     if (engine::Object* choices = screens::findNode(panel, "Choices")) {
         choices->addComponent<ChoiceLayout>().spacing = settings.real("choiceSpacing", ChoiceLayout{}.spacing);

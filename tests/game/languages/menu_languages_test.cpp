@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
+#include "game/effects/small_animators.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
@@ -105,6 +106,10 @@ TEST(MenuLanguages, FlagsOpenAndAPressChangesTheLanguageAndClosesThem) {
     EXPECT_TRUE(vn->dialogueTextJA->object().activeSelf());
     EXPECT_FALSE(vn->dialogueText->object().activeSelf());
     EXPECT_EQ(vn->dialogueTextJA->font(), g.app().service<engine::UiService>().font("Japanese"));
+    // Its continue marker flips between two frames.
+    auto* blink = g.app().findObjectOfType<UISpriteSwitcher>(true);
+    ASSERT_NE(blink, nullptr);
+    EXPECT_TRUE(blink->spriteA && blink->spriteB);
 }
 
 TEST(MenuLanguages, TheChoiceSurvivesARestartAndTheCommandLineOverridesIt) {
