@@ -129,11 +129,24 @@ void App::performLoad(const std::string& name) {
     sceneLoaded.raise(*active_);
 }
 
+namespace {
+// The scene being emptied at once; destroy requests inside it are moot while that runs.
+thread_local const Scene* gEmptying = nullptr;
+}  // namespace
+
 void App::destroyAllIn(Scene& s) {
+    // What waited for the frame's end in this scene goes now with the rest; left queued, the
+    // end of the frame would reach for objects already freed. Requests made while the scene
+    // empties (a component's destroy hook asking for another) are not queued at all.
+    std::erase_if(destroyQueue_, [&](Object* o) { return o->scene_ == &s; });
+    std::erase_if(componentDestroyQueue_, [&](Component* c) { return c->object_ && c->object_->scene_ == &s; });
+    const Scene* outer = gEmptying;
+    gEmptying = &s;
     std::vector<Object*> roots;
     for (auto& o : s.objects_)
         if (o && !o->transform().parent()) roots.push_back(o.get());
     for (Object* o : roots) destroyNow(*o);
+    gEmptying = outer;
     s.objects_.clear();
     s.holes_ = 0;
 }
@@ -301,13 +314,13 @@ void App::markDestroy(Object& o) {
 }
 
 void App::destroy(Object& o) {
-    if (o.destroying_) return;
+    if (o.destroying_ || (gEmptying && o.scene_ == gEmptying)) return;
     markDestroy(o);
     destroyQueue_.push_back(&o);
 }
 
 void App::destroy(Component& c) {
-    if (c.destroying_) return;
+    if (c.destroying_ || (gEmptying && c.object_ && c.object_->scene_ == gEmptying)) return;
     c.destroying_ = true;
     if (c.object_) c.object_->transform().markLayoutChanged();
     componentDestroyQueue_.push_back(&c);

@@ -110,15 +110,16 @@ TEST_F(AnimatorsTest, FadeMoveRightSlidesFadesAndDestroysOnlyWhenAsked) {
             f.destroyOnComplete = k.destroy;
         });
         fade.Play();
+        const engine::Ref<Object> leaf(&img.object());
         w().run(0.6f);
-        Object& o = img.object();
         if (k.destroy) {
-            EXPECT_TRUE(o.destroyed());
+            EXPECT_FALSE(leaf) << "the image went with its object";
             w().log().clear();
             fade.Play();  // the destroyed image is skipped without a word
             EXPECT_FALSE(w().log().contains("Images array"));
         } else {
-            EXPECT_FALSE(o.destroyed());
+            ASSERT_TRUE(leaf);
+            EXPECT_FALSE(leaf->destroyed());
             EXPECT_FLOAT_EQ(img.rectTransform().anchoredPosition().x, 110.f);
             EXPECT_FLOAT_EQ(img.rectTransform().anchoredPosition().y, 20.f);
             EXPECT_FLOAT_EQ(img.alpha(), 0.f);
