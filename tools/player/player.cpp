@@ -22,6 +22,7 @@
 #include "engine/routine/routine.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
@@ -104,6 +105,8 @@ private:
     // Pointer and keys
     Object* named(const std::string& name);
     bool onScreen(Object& o);
+    bool uncovered(Object& o);
+    bool bringIntoView(Object& node);
     Vec2 centreOf(Object& o);
     bool click(Object* o);
     bool clickNamed(const std::string& name);
@@ -400,9 +403,19 @@ bool Session::onScreen(Object& o) {
     return c.x > 2.f && c.y > 2.f && c.x < app_->screen().width - 2.f && c.y < app_->screen().height - 2.f;
 }
 
+// What a hand over the object's middle would touch: the object itself (or a part of it), not
+// something drawn over it.
+bool Session::uncovered(Object& o) {
+    engine::Graphic* top = app_->service<engine::UiService>().raycast(centreOf(o));
+    if (!top) return true;  // nothing of the interface there: a world object (a tree, a farm)
+    for (engine::Transform* t = &top->object().transform(); t; t = t->parent())
+        if (&t->object() == &o) return true;
+    return false;
+}
+
 // A click as a hand makes it: over, down, up, each on its own frame.
 bool Session::click(Object* o) {
-    if (!o || !onScreen(*o)) return false;
+    if (!o || !onScreen(*o) || !uncovered(*o)) return false;
     pointer_ = centreOf(*o);
     app_->input().setMousePosition(pointer_);
     step();
@@ -523,7 +536,11 @@ bool Session::goToIsland(int island) {
     auto* islands = app_->findObjectOfType<HubIslandsManager>();
     if (!islands) return false;
     for (int tries = 0; tries < 8 && islands->islandIndex != island; ++tries) {
-        if (!clickNamed(islands->islandIndex < island ? "Right" : "Left")) return false;
+        const char* arrow = islands->islandIndex < island ? "Right" : "Left";
+        if (!clickNamed(arrow)) {
+            closeUpgradePanel();  // the panel lies over the arrows
+            if (!clickNamed(arrow)) return false;
+        }
         wait(1.2f);  // the camera slides over
     }
     return islands->islandIndex == island;
@@ -642,6 +659,42 @@ void Session::openSkillTree() {
     readDialogue();
 }
 
+// Drags the tree's background until the node sits well inside the screen, as a hand pans a map.
+bool Session::bringIntoView(Object& node) {
+    const float w = static_cast<float>(app_->screen().width), h = static_cast<float>(app_->screen().height);
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!node.activeInHierarchy()) return false;
+        const Vec2 at = centreOf(node);
+        if (at.x > 0.1f * w && at.x < 0.9f * w && at.y > 0.1f * h && at.y < 0.8f * h && uncovered(node)) return true;
+        // A grip on the background: a point whose topmost graphic is the tree's own.
+        Object* tree = named("Tree");
+        if (!tree) return false;
+        Vec2 grip{-1.f, -1.f};
+        for (float gy = 0.2f; gy < 0.8f && grip.x < 0; gy += 0.05f)
+            for (float gx = 0.1f; gx < 0.9f && grip.x < 0; gx += 0.05f) {
+                engine::Graphic* top = app_->service<engine::UiService>().raycast({gx * w, gy * h});
+                if (top && &top->object() == tree) grip = {gx * w, gy * h};
+            }
+        if (grip.x < 0) return false;
+        const Vec2 goal{0.5f * w, 0.45f * h};
+        const Vec2 move{goal.x - at.x, goal.y - at.y};
+        pointer_ = grip;
+        app_->input().setMousePosition(pointer_);
+        step();
+        app_->input().pressMouse(0);
+        step();
+        for (int i = 1; i <= 20; ++i) {
+            pointer_ = {grip.x + move.x * i / 20.f, grip.y + move.y * i / 20.f};
+            app_->input().setMousePosition(pointer_);
+            step();
+        }
+        wait(0.2f);  // hold still, so the release throws nothing
+        app_->input().releaseMouse(0);
+        wait(0.5f);
+    }
+    return false;
+}
+
 void Session::closeSkillTree() {
     Object* canvas = named("SkillCanvas");
     if (!canvas) return;
@@ -693,6 +746,7 @@ void Session::closeUpgradePanel() {
 bool Session::buy(const Offer& offer) {
     if (offer.kind == "skill") {
         openSkillTree();
+        if (!bringIntoView(*offer.target)) return false;
     } else {
         closeSkillTree();
         if (offer.island >= 0 && !goToIsland(offer.island)) return false;
