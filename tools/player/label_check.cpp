@@ -46,7 +46,8 @@ bool ruleOrNumber(const std::string& text) {
     if (letters == "x" && text.find('x') == text.find_first_not_of(' ')) return true;
     // A screen size, "1920 x 1080", reads the same in every language.
     if (letters == "x" && std::regex_match(text, std::regex("[0-9]+ x [0-9]+"))) return true;
-    if (text.rfind("MAX ", 0) == 0 && letters == "MAX") return true;
+    // A full row or node says "MAX", alone or over its count, in every language.
+    if (letters == "MAX" && text.find("MAX") == text.find_first_not_of(' ')) return true;
     return letters == "Infinity" || letters == "NaN";
 }
 

@@ -798,7 +798,7 @@ bool Session::buy(const Offer& offer) {
 
 void Session::shop() {
     std::set<std::string> failed;
-    for (int n = 0; n < 400 && !stopped() && !goalReached(); ++n) {
+    for (int n = 0; n < 400 && !stopped() && !(opt_.goal == Goal::Ending && goalReached()); ++n) {
         answerDayButtons();
         std::vector<Offer> all = offers();
         std::erase_if(all, [&](const Offer& o) { return failed.count(o.kind + o.what); });
@@ -961,7 +961,7 @@ void Session::resetForNewGame() {
     }
     resetting_ = true;
     const bool reset = clickNamed("ResetSave");
-    wait(0.5f);
+    wait(2.5f);  // the data-deleted note holds the menu for two seconds
     resetting_ = false;
     lastGold_ = PlayerData::Get(PlayerStat::Gold);
     if (!reset) {
@@ -986,8 +986,8 @@ Result Session::run() {
         runsThisGame_ = 0;
         startAtMenu();
         readDialogue();
-        while (!stopped() && !goalReached()) {
-            visitHub();
+        while (!stopped()) {
+            visitHub();  // after the last run of the first days too: its purchases count
             if (stopped() || goalReached()) break;
             if (app_->time().time - gameStart_ > opt_.maxGameHours * 3600.0) {
                 problem("the goal was not reached in " + std::to_string(opt_.maxGameHours) + " hours of play");
