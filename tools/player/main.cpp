@@ -1,7 +1,7 @@
 // timberfarm-player: plays the game headless from an empty data folder and reports what it saw.
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
 //                     [--data-dir DIR] [--log FILE] [--samples FILE] [--games N]
-//                     [--minutes M] [--max-hours H] [--no-labels] [--verbose]
+//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--shots DIR] [--verbose]
 // Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
             o.goal = g == "ending" ? player::Goal::Ending : player::Goal::FirstDays;
         } else if (a == "--runs" && number(argv[i + 1], v)) {
             o.firstDaysRuns = static_cast<int>(v), ++i;
+        } else if (a == "--shots") {
+            o.shotsDir = argv[++i];
         } else if (a == "--data-dir") {
             o.dataDir = argv[++i];
         } else if (a == "--log") {
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
             o.games = static_cast<int>(v), ++i;
         } else if (a == "--minutes" && number(argv[i + 1], v)) {
             o.wallLimitSeconds = v * 60.0, ++i;
+        } else if (a == "--sample-seconds" && number(argv[i + 1], v) && v > 0) {
+            o.sampleWallSeconds = v, ++i;
         } else if (a == "--max-hours" && number(argv[i + 1], v)) {
             o.maxGameHours = v, ++i;
         } else {

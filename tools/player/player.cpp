@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/backend/headless/headless_backend.h"
+#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/backend/sdl/sdl_text.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -101,6 +102,7 @@ private:
     void checkSave(const char* when);
     void checkShownLabels();
     void sample();
+    void shoot(const std::string& name);
 
     // Pointer and keys
     Object* named(const std::string& name);
@@ -132,6 +134,7 @@ private:
     void playARun();
     void resetForNewGame();
     bool goalReached();
+    void pictureTheFinishedFarm();
 
     const Options opt_;
     Result result_;
@@ -139,7 +142,9 @@ private:
     bool ownDataDir_ = false;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::App> app_;
-    engine::HeadlessBackend backend_;
+    engine::HeadlessBackend headless_;
+    std::unique_ptr<engine::SdlBackend> pictures_;  // only with a pictures folder
+    std::set<std::string> shot_;
     std::shared_ptr<engine::CaptureSink> log_;
     engine::Subscription goldWatch_;
     std::chrono::steady_clock::time_point wallStart_;
@@ -151,7 +156,7 @@ private:
     std::vector<double> takenDuringPurchase_;
     bool resetting_ = false;
     double lastLabelCheck_ = -1e9;
-    double lastSample_ = 0.0;
+    double lastSample_ = -1e9;  // the first sample at the start
     std::set<std::string> reported_;
     int purchasesThisVisit_ = 0;
     double spentThisVisit_ = 0.0;
@@ -161,6 +166,7 @@ private:
     double gameStart_ = 0.0;
     int runsThisGame_ = 0;
     int sessionPeakObjects_ = 0;
+    bool pastEnding_ = false;  // playing on after the closing, for the pictures
 };
 
 // ---- set-up and frames --------------------------------------------------------------------
@@ -197,8 +203,18 @@ void Session::setup() {
     engine::BackendConfig cfg;
     cfg.width = 1920;
     cfg.height = 1080;
-    backend_.init(*app_, cfg);
-    engine::installTextEngine(*app_);
+    if (!opt_.shotsDir.empty()) {
+        pictures_ = std::make_unique<engine::SdlBackend>();
+        if (!pictures_->init(*app_, cfg)) {
+            problem("no SDL video for the pictures");
+            pictures_.reset();
+        }
+        std::filesystem::create_directories(opt_.shotsDir);
+    }
+    if (!pictures_) {
+        headless_.init(*app_, cfg);
+        engine::installTextEngine(*app_);
+    }
 
     engine::Random::shared().initState(opt_.seed);
     OfflineProductionManager::DefaultClock = [app = app_.get()] { return kClockEpoch + app->time().unscaledTime; };
@@ -226,9 +242,11 @@ void Session::setup() {
 
 void Session::teardown() {
     goldWatch_.unsubscribe();
+    if (pictures_) pictures_->shutdown();
     OfflineProductionManager::DefaultClock = OfflineProductionManager::SystemClock;
     if (app_) {
         app_.reset();
+        pictures_.reset();
         if (store_) {
             store_->save();
             store_->flushSync();
@@ -299,7 +317,10 @@ void Session::checkFrame() {
     if (result_.frames % 60 == 0) checkCounts();
     const double now = app_->time().time;
     if (opt_.checkLabels && now - lastLabelCheck_ >= opt_.labelCheckSeconds) checkShownLabels();
-    if (now - lastSample_ >= 60.0) sample();
+    if (opt_.onSample && result_.frames % 30 == 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count() - lastSample_ >=
+            opt_.sampleWallSeconds)
+        sample();
 }
 
 void Session::checkCounts() {
@@ -354,7 +375,7 @@ void Session::checkSave(const char* when) {
 }
 
 void Session::sample() {
-    lastSample_ = app_->time().time;
+    lastSample_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (!opt_.onSample) return;
     long rssPages = 0;
     if (std::ifstream statm("/proc/self/statm"); statm) {
@@ -380,6 +401,15 @@ void Session::sample() {
                            {"tweens", tweens.liveTweens() + tweens.liveSequences()},
                            {"routines", app_->routines().runningCount()}};
     opt_.onSample(line.dump());
+}
+
+// Draws the frame as it stands and keeps it, once per name.
+void Session::shoot(const std::string& name) {
+    if (!pictures_ || !shot_.insert(name).second) return;
+    pictures_->render(*app_);
+    const auto file = opt_.shotsDir / ("journey_" + name + ".png");
+    if (!pictures_->saveScreenshot(*app_, file.string())) problem("picture not written: " + file.string());
+    else if (opt_.verbose) std::printf("picture %s\n", file.c_str());
 }
 
 // ---- pointer and keys ---------------------------------------------------------------------
@@ -479,6 +509,7 @@ void Session::readDialogue() {
             result_.dialogueNodes.push_back(lastNode);
             if (opt_.verbose) std::printf("dialogue node %d\n", lastNode);
         }
+        if (!vn->isTyping() && (lastNode == 0 || lastNode == 48)) shoot(lastNode == 0 ? "opening" : "closing");
         if (vn->askingForName()) {
             if (Object* field = named("Field")) click(field);
             app_->input().addText(opt_.playerName);
@@ -798,7 +829,7 @@ bool Session::buy(const Offer& offer) {
 
 void Session::shop() {
     std::set<std::string> failed;
-    for (int n = 0; n < 400 && !stopped() && !(opt_.goal == Goal::Ending && goalReached()); ++n) {
+    for (int n = 0; n < 400 && !stopped() && (pastEnding_ || !(opt_.goal == Goal::Ending && goalReached())); ++n) {
         answerDayButtons();
         std::vector<Offer> all = offers();
         std::erase_if(all, [&](const Offer& o) { return failed.count(o.kind + o.what); });
@@ -867,6 +898,9 @@ void Session::playARun() {
             std::printf("    sweep %d: trees %zu cam %d pointer %.0f,%.0f best %.0f,%.0f left %.1f\n", frame,
                         app_->findObjectsOfType<ZQ_TreeChopController>().size(), cam != nullptr, pointer_.x,
                         pointer_.y, best.x, best.y, GatheringSceneUI::timeLeft);
+        if (level != "Level1" && frame == 150 && PlayerData::Get(PlayerStat::AutoMouseCount) >= 3 &&
+            PlayerData::Get(PlayerStat::BeamCount) >= 3)
+            shoot("late_run");
         if (bestDistance < 1e30f) {
             bare = 0.f;
             movePointerTowards(best);
@@ -973,6 +1007,35 @@ void Session::resetForNewGame() {
     wait(0.3f);
 }
 
+// After the ending: a few more days until the fifth island's farm is full, then its picture and
+// the completed skill tree's.
+void Session::pictureTheFinishedFarm() {
+    auto* farm = app_->findObjectOfType<ZQ_ProgressManager>();
+    auto pigsFull = [&] {
+        farm = app_->findObjectOfType<ZQ_ProgressManager>();
+        if (!farm) return false;
+        for (auto& bar : farm->progressBars)
+            if (bar.barType == ProgressBarType::Pig) return bar.currentCostIndex >= static_cast<int>(bar.spawnCosts.size());
+        return false;
+    };
+    pastEnding_ = true;
+    for (int extra = 0; extra < 40 && !pigsFull() && !stopped(); ++extra) {
+        playARun();
+        visitHub();
+    }
+    closeSkillTree();
+    closeUpgradePanel();
+    if (goToIsland(4)) {
+        wait(4.f);  // the animals wander out
+        shoot("island5_farm");
+    }
+    openSkillTree();
+    wait(1.f);
+    shoot("skill_tree");
+    closeSkillTree();
+    pastEnding_ = false;
+}
+
 Result Session::run() {
     setup();
     for (int game = 0; game < opt_.games && !stopped(); ++game) {
@@ -997,17 +1060,20 @@ Result Session::run() {
         }
         if (goalReached()) {
             ++gamesDone_;
+            const double endingSeconds = app_->time().time - gameStart_;
+            const int endingRuns = runsThisGame_;
             if (game == 0) {
                 result_.reachedGoal = true;
                 result_.gameSecondsToEnding = app_->time().time - gameStart_;
                 result_.runsToEnding = runsThisGame_;
+                if (pictures_) pictureTheFinishedFarm();
             }
             if (!opt_.logFile.empty() && opt_.goal == Goal::Ending) {
                 std::ofstream out(opt_.logFile, std::ios::app);
                 out << nlohmann::json{{"game", gamesDone_},
                                       {"ending", true},
-                                      {"gameSeconds", app_->time().time - gameStart_},
-                                      {"runs", runsThisGame_},
+                                      {"gameSeconds", endingSeconds},
+                                      {"runs", endingRuns},
                                       {"gold", PlayerData::Get(PlayerStat::Gold)}}
                            .dump()
                     << "\n";

@@ -41,8 +41,14 @@ struct Options {
     int games = 1;
     // Stop starting new games after this much wall time (0: no limit).
     double wallLimitSeconds = 0.0;
-    // Called about once a game minute with a line of samples (memory, objects, tweens...).
+    // Called every `sampleWallSeconds` of wall time with a JSON line of samples (memory, open
+    // files, objects, tweens, routines).
     std::function<void(const std::string&)> onSample;
+    double sampleWallSeconds = 60.0;
+    // Pictures of the journey (the opening, a late run with helpers, the farm of the fifth
+    // island, the completed skill tree, the closing) as journey_*.png here; empty: none. Needs
+    // SDL's video (the offscreen driver is enough); frames are drawn only for the pictures.
+    std::filesystem::path shotsDir;
     // Echo progress lines (run ends, purchases) on standard output.
     bool verbose = false;
 };
