@@ -89,11 +89,13 @@ const std::vector<std::string>& keyPieces(engine::Localization& locale, const st
             for (std::sregex_token_iterator p(it->second.begin(), it->second.end(), gap, -1), end; p != end; ++p) {
                 std::string piece = *p;
                 while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-                if (piece.size() >= 3 && std::any_of(piece.begin(), piece.end(), [](char ch) { return isLetter(ch) || (ch & 0x80); }))
+                if (piece.size() >= 3 &&
+                    std::any_of(piece.begin(), piece.end(), [](char ch) { return isLetter(ch) || (ch & 0x80); }))
                     pieces.push_back(piece);
             }
         }
-    std::sort(pieces.begin(), pieces.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::sort(pieces.begin(), pieces.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return pieces;
 }
 
@@ -105,7 +107,8 @@ bool composedFromKeys(engine::App& app, const std::string& text) {
     std::string rest = text;
     const std::string code = selected ? selected->code.substr(0, selected->code.find('-')) : "en";
     for (const std::string& piece : keyPieces(locale, code))
-        for (auto at = rest.find(piece); at != std::string::npos; at = rest.find(piece)) rest.replace(at, piece.size(), "\n");
+        for (auto at = rest.find(piece); at != std::string::npos; at = rest.find(piece))
+            rest.replace(at, piece.size(), "\n");
     std::stringstream lines(rest);
     for (std::string line; std::getline(lines, line);)
         if (!ruleOrNumber(plain(line))) return false;

@@ -76,7 +76,7 @@ struct Offer {
     std::string kind;  // "skill", "island", "animal", "farm", "axe", "nextAxe"
     std::string what;
     double price = 0.0;
-    int island = -1;       // the island that must be in view, or -1
+    int island = -1;  // the island that must be in view, or -1
     Object* target = nullptr;
     int order = 0;  // ties between equal prices go by kind
 };
@@ -384,8 +384,8 @@ void Session::sample() {
     }
     int files = 0;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         ++files;
     int objects = 0;
     app_->forEachObject([&](Object&) { ++objects; });
@@ -408,8 +408,10 @@ void Session::shoot(const std::string& name) {
     if (!pictures_ || !shot_.insert(name).second) return;
     pictures_->render(*app_);
     const auto file = opt_.shotsDir / ("journey_" + name + ".png");
-    if (!pictures_->saveScreenshot(*app_, file.string())) problem("picture not written: " + file.string());
-    else if (opt_.verbose) std::printf("picture %s\n", file.c_str());
+    if (!pictures_->saveScreenshot(*app_, file.string()))
+        problem("picture not written: " + file.string());
+    else if (opt_.verbose)
+        std::printf("picture %s\n", file.c_str());
 }
 
 // ---- pointer and keys ---------------------------------------------------------------------
@@ -539,8 +541,8 @@ void Session::readDialogue() {
         app_->input().releaseMouse(0);
         wait(0.25f);
     }
-    if (vn->isActive()) problem("the dialogue did not end after 600 presses (node " +
-                                std::to_string(vn->currentNodeIndex()) + ")");
+    if (vn->isActive())
+        problem("the dialogue did not end after 600 presses (node " + std::to_string(vn->currentNodeIndex()) + ")");
     wait(0.3f);
 }
 
@@ -617,11 +619,11 @@ std::vector<Offer> Session::offers() {
             for (const auto& need : s->requiredSkills)
                 if (need && PlayerData::GetSkillLevel(need->skillId) <= 0) needsMet = false;
             const auto* tree = SkillTreeManager::Instance.get();
-            const bool finishNode =
-                tree && std::any_of(tree->FinishGameSkills.begin(), tree->FinishGameSkills.end(),
-                                    [&](const auto& f) { return f.get() == s; });
+            const bool finishNode = tree && std::any_of(tree->FinishGameSkills.begin(), tree->FinishGameSkills.end(),
+                                                        [&](const auto& f) { return f.get() == s; });
             if (!needsMet || (finishNode && !s->object().activeSelf())) continue;
-            out.push_back({"skill", s->skillId, s->xpCostsPerLevel[static_cast<std::size_t>(level)], -1, &s->object(), 0});
+            out.push_back(
+                {"skill", s->skillId, s->xpCostsPerLevel[static_cast<std::size_t>(level)], -1, &s->object(), 0});
         }
     for (IslandLockButton* lock : app_->findObjectsOfType<IslandLockButton>(true)) {
         if (lock->locked || lock->refused() || PlayerData::Get(lock->lockStat) == 1.0) continue;
@@ -664,7 +666,8 @@ std::vector<Offer> Session::offers() {
                 if (!axe->upgradeButtons[k] || row.IsMaxedAt(level) || level >= static_cast<int>(row.costs.size()))
                     continue;
                 out.push_back({"axe", std::string(PlayerStatName(row.stat)), row.costs[static_cast<std::size_t>(level)],
-                               -1, axe->upgradeButtons[k]->button ? &axe->upgradeButtons[k]->button->object() : nullptr, 4});
+                               -1, axe->upgradeButtons[k]->button ? &axe->upgradeButtons[k]->button->object() : nullptr,
+                               4});
             }
             if (group.AllMaxed() && index + 1 < static_cast<int>(axe->axeUpgradeGroups.size()) &&
                 index < static_cast<int>(axe->axeIndexUpgradeCosts.size()) && axe->axeUpgradeButton)
@@ -746,8 +749,10 @@ bool Session::openUpgradePanel(bool axe, int island) {
     if (axe) {
         auto* days = app_->findObjectOfType<DayManager>();
         if (!days || !days->AxeUpgradeButton) return false;
-        if (onScreen(panel)) clickNamed("AxeTabButton");
-        else click(days->AxeUpgradeButton.get());
+        if (onScreen(panel))
+            clickNamed("AxeTabButton");
+        else
+            click(days->AxeUpgradeButton.get());
     } else {
         if (onScreen(panel)) {
             clickNamed("FarmTabButton");
@@ -805,7 +810,8 @@ bool Session::buy(const Offer& offer) {
                                               std::fabs(takenDuringPurchase_[0] - price) <= 1e-6 * std::max(1.0, price);
     bool delivered = false;
     for (std::size_t i = 0; i < kPlayerStatCount; ++i)
-        if (static_cast<PlayerStat>(i) != PlayerStat::Gold && PlayerData::Get(static_cast<PlayerStat>(i)) != statsBefore[i])
+        if (static_cast<PlayerStat>(i) != PlayerStat::Gold &&
+            PlayerData::Get(static_cast<PlayerStat>(i)) != statsBefore[i])
             delivered = true;
     if (paidRight && !delivered) {
         problem("buying " + offer.kind + " '" + offer.what + "' at " + std::to_string(price) + " changed nothing");
@@ -814,8 +820,8 @@ bool Session::buy(const Offer& offer) {
     if (!paidRight) {
         std::string taken;
         for (double t : takenDuringPurchase_) taken += " " + std::to_string(t);
-        problem("buying " + offer.kind + " '" + offer.what + "' at " + std::to_string(price) + " took:" +
-                (taken.empty() ? " nothing" : taken) + " (Gold " + std::to_string(before) + ")");
+        problem("buying " + offer.kind + " '" + offer.what + "' at " + std::to_string(price) +
+                " took:" + (taken.empty() ? " nothing" : taken) + " (Gold " + std::to_string(before) + ")");
         return false;
     }
     ++result_.purchases;
@@ -896,8 +902,8 @@ void Session::playARun() {
         }
         if (std::getenv("TF_PLAYER_SWEEP") && frame % 30 == 0)
             std::printf("    sweep %d: trees %zu cam %d pointer %.0f,%.0f best %.0f,%.0f left %.1f\n", frame,
-                        app_->findObjectsOfType<ZQ_TreeChopController>().size(), cam != nullptr, pointer_.x,
-                        pointer_.y, best.x, best.y, GatheringSceneUI::timeLeft);
+                        app_->findObjectsOfType<ZQ_TreeChopController>().size(), cam != nullptr, pointer_.x, pointer_.y,
+                        best.x, best.y, GatheringSceneUI::timeLeft);
         if (level != "Level1" && frame == 150 && PlayerData::Get(PlayerStat::AutoMouseCount) >= 3 &&
             PlayerData::Get(PlayerStat::BeamCount) >= 3)
             shoot("late_run");
@@ -955,15 +961,20 @@ void Session::playARun() {
     rec.goldAfterRun = PlayerData::Get(PlayerStat::Gold);
     result_.history.push_back(rec);
     if (opt_.verbose)
-        std::printf("run %d (%s) day %d at %.0f s: +%.0f Gold, now %.0f; %d bought before it\n", rec.run,
-                    level.c_str(), rec.day, rec.gameSeconds, rec.payout, rec.goldAfterRun, rec.purchasesBefore);
+        std::printf("run %d (%s) day %d at %.0f s: +%.0f Gold, now %.0f; %d bought before it\n", rec.run, level.c_str(),
+                    rec.day, rec.gameSeconds, rec.payout, rec.goldAfterRun, rec.purchasesBefore);
     if (!opt_.logFile.empty()) {
         std::ofstream out(opt_.logFile, std::ios::app);
-        out << nlohmann::json{{"game", gamesDone_ + 1},    {"run", rec.run},
-                              {"day", rec.day},            {"level", rec.level},
-                              {"gameSeconds", rec.gameSeconds}, {"payout", rec.payout},
-                              {"gold", rec.goldAfterRun},  {"purchases", rec.purchasesBefore},
-                              {"spent", rec.spentBefore},  {"purchasesTotal", result_.purchases}}
+        out << nlohmann::json{{"game", gamesDone_ + 1},
+                              {"run", rec.run},
+                              {"day", rec.day},
+                              {"level", rec.level},
+                              {"gameSeconds", rec.gameSeconds},
+                              {"payout", rec.payout},
+                              {"gold", rec.goldAfterRun},
+                              {"purchases", rec.purchasesBefore},
+                              {"spent", rec.spentBefore},
+                              {"purchasesTotal", result_.purchases}}
                    .dump()
             << "\n";
     }
@@ -1015,7 +1026,8 @@ void Session::pictureTheFinishedFarm() {
         farm = app_->findObjectOfType<ZQ_ProgressManager>();
         if (!farm) return false;
         for (auto& bar : farm->progressBars)
-            if (bar.barType == ProgressBarType::Pig) return bar.currentCostIndex >= static_cast<int>(bar.spawnCosts.size());
+            if (bar.barType == ProgressBarType::Pig)
+                return bar.currentCostIndex >= static_cast<int>(bar.spawnCosts.size());
         return false;
     };
     pastEnding_ = true;

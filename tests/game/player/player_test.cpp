@@ -1,11 +1,11 @@
 // The first days of a new game as the headless player plays them, through the pointer and keys
 // only: the opening with the name, three runs, the first purchases and the day-gated buttons,
 // with the player's own checks at every frame.
+#include "tools/player/player.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "tools/player/player.h"
 
 namespace {
 

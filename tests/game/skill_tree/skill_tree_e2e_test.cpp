@@ -132,7 +132,8 @@ TEST_F(SkillTreeInTheHub, BuyTheWoodcutterThenTheOrchard) {
 TEST_F(SkillTreeInTheHub, ASavedTreeIsRightOnTheFirstFrameItOpens) {
     for (const char* id : {"woodcutter", "bushes", "regrowth"}) PlayerData::SetSkillLevel(id, 1);
     PlayerData::SetSkillLevel("wideSwing", 5);
-    PlayerData::Set(PlayerStat::Gold, 50);  // the second woodcutter level and the first extra wood, not the second bushes
+    PlayerData::Set(PlayerStat::Gold,
+                    50);  // the second woodcutter level and the first extra wood, not the second bushes
     world.load("HUBScene");
     // Opened at once, as the loading screen opens it for a player coming from a run.
     Object* canvas = find("SkillCanvas");
