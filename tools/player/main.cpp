@@ -1,6 +1,6 @@
 // timberfarm-player: plays the game headless from an empty data folder and reports what it saw.
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
-//                     [--data-dir DIR] [--log FILE] [--samples FILE] [--games N]
+//                     [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]
 //                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--shots DIR] [--verbose]
 // Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
             o.goal = g == "ending" ? player::Goal::Ending : player::Goal::FirstDays;
         } else if (a == "--runs" && number(argv[i + 1], v)) {
             o.firstDaysRuns = static_cast<int>(v), ++i;
+        } else if (a == "--content") {
+            o.contentDir = argv[++i];
         } else if (a == "--shots") {
             o.shotsDir = argv[++i];
         } else if (a == "--data-dir") {

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/locale/localization.h"
+#include "engine/platform/content_dir.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/routine/routine.h"
@@ -187,9 +188,10 @@ void Session::setup() {
 
     app_ = std::make_unique<engine::App>();
     app_->setDataDir(dataDir_);
-#ifdef TF_BUILD_CONTENT
-    app_->setContentDir(TF_BUILD_CONTENT);
-#endif
+    // As the game does: content installed beside the program first, else the build's own.
+    app_->setContentDir(opt_.contentDir.empty()
+                            ? engine::chooseContentDir({engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT})
+                            : opt_.contentDir);
     store_ = std::make_unique<engine::SettingsStore>();
     store_->open(dataDir_ / "settings.json");
     app_->setStore(store_.get());

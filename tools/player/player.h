@@ -29,6 +29,8 @@ struct Options {
     int firstDaysRuns = 3;
     // Empty: a fresh temporary folder, removed afterwards.
     std::filesystem::path dataDir;
+    // The game's content folder; empty: installed beside the program, else the build's.
+    std::filesystem::path contentDir;
     // One JSON line per run (and one for the ending); empty: none.
     std::filesystem::path logFile;
     std::string playerName = "Ada";
