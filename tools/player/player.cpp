@@ -29,6 +29,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
 #include "game/flow/loading_screen_controller.h"
+#include "game/flow/modal_blocker.h"
 #include "game/flow/scene_transition.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/zq_spawn_manager.h"
@@ -109,6 +110,7 @@ private:
     Object* named(const std::string& name);
     bool onScreen(Object& o);
     bool uncovered(Object& o);
+    std::string whyNot(Object* o);
     bool bringIntoView(Object& node);
     Vec2 centreOf(Object& o);
     bool click(Object* o);
@@ -445,6 +447,19 @@ bool Session::uncovered(Object& o) {
     for (engine::Transform* t = &top->object().transform(); t; t = t->parent())
         if (&t->object() == &o) return true;
     return false;
+}
+
+// Why a click on the object would not reach it, for the problem line.
+std::string Session::whyNot(Object* o) {
+    if (!o) return "it is not there";
+    if (!o->activeInHierarchy()) return "it is hidden";
+    if (!onScreen(*o)) return "it is off the screen";
+    if (engine::Graphic* top = app_->service<engine::UiService>().raycast(centreOf(*o)); top && !uncovered(*o)) {
+        std::string modal;
+        for (ModalBlocker* m : app_->findObjectsOfType<ModalBlocker>()) modal += " " + pathOf(m->object());
+        return "'" + pathOf(top->object()) + "' lies over it" + (modal.empty() ? "" : ", for the open window" + modal);
+    }
+    return "it takes no click";
 }
 
 // A click as a hand makes it: over, down, up, each on its own frame.
@@ -803,7 +818,7 @@ bool Session::buy(const Offer& offer) {
     wait(0.1f);
     buying_ = nullptr;
     if (!clicked) {
-        problem("the " + offer.kind + " offer '" + offer.what + "' is not on screen to click");
+        problem("the " + offer.kind + " offer '" + offer.what + "' cannot be clicked: " + whyNot(offer.target));
         return false;
     }
     // Paid once: one fall of Gold by the price (none for a free one), and something delivered.
@@ -1006,13 +1021,18 @@ void Session::resetForNewGame() {
         giveUp_ = true;
         return;
     }
+    wait(0.5f);
+    if (Object* ok = named("OK")) click(ok);  // the size question comes back after a reset
+    wait(0.3f);
     resetting_ = true;
-    const bool reset = clickNamed("ResetSave");
+    Object* resetButton = named("ResetSave");
+    const std::string why = whyNot(resetButton);
+    const bool reset = click(resetButton);
     wait(2.5f);  // the data-deleted note holds the menu for two seconds
     resetting_ = false;
     lastGold_ = PlayerData::Get(PlayerStat::Gold);
     if (!reset) {
-        problem("the developer panel's reset is not on screen");
+        problem("the developer panel's reset cannot be clicked: " + why);
         giveUp_ = true;
         return;
     }
