@@ -191,9 +191,10 @@ void Session::setup() {
     app_ = std::make_unique<engine::App>();
     app_->setDataDir(dataDir_);
     // As the game does: content installed beside the program first, else the build's own.
-    app_->setContentDir(opt_.contentDir.empty()
-                            ? engine::chooseContentDir({engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT})
-                            : opt_.contentDir);
+    app_->setContentDir(
+        opt_.contentDir.empty()
+            ? engine::chooseContentDir({engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT})
+            : opt_.contentDir);
     store_ = std::make_unique<engine::SettingsStore>();
     store_->open(dataDir_ / "settings.json");
     app_->setStore(store_.get());
