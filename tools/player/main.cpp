@@ -1,7 +1,7 @@
 // timberfarm-player: plays the game headless from an empty data folder and reports what it saw.
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
 //                     [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]
-//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--shots DIR] [--verbose]
+//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--label-seconds S] [--shots DIR] [--verbose]
 // Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
             o.wallLimitSeconds = v * 60.0, ++i;
         } else if (a == "--sample-seconds" && number(argv[i + 1], v) && v > 0) {
             o.sampleWallSeconds = v, ++i;
+        } else if (a == "--label-seconds" && number(argv[i + 1], v)) {
+            o.labelCheckSeconds = v, ++i;
         } else if (a == "--max-hours" && number(argv[i + 1], v)) {
             o.maxGameHours = v, ++i;
         } else {

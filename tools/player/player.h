@@ -36,8 +36,8 @@ struct Options {
     std::string playerName = "Ada";
     // Give up after this much game time.
     double maxGameHours = 8.0;
-    // Labels are checked at most this often (game seconds), and after every click.
-    double labelCheckSeconds = 2.0;
+    // Labels are checked this often (game seconds; 0: every frame), and after every click.
+    double labelCheckSeconds = 0.0;
     bool checkLabels = true;
     // Games in a row on one App: each after the first starts from the developer panel's reset.
     int games = 1;
