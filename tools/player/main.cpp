@@ -1,7 +1,8 @@
 // timberfarm-player: plays the game headless from an empty data folder and reports what it saw.
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
 //                     [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]
-//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--label-seconds S] [--shots DIR] [--verbose]
+//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--label-seconds S] [--shots
+//                     DIR] [--verbose]
 // Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class App;
+}
+
 namespace player {
 
 enum class Goal {
@@ -51,6 +55,8 @@ struct Options {
     // island, the completed skill tree, the closing) as journey_*.png here; empty: none. Needs
     // SDL's video (the offscreen driver is enough); frames are drawn only for the pictures.
     std::filesystem::path shotsDir;
+    // Called after every frame (tests put faults into the game with it).
+    std::function<void(engine::App&, long frame)> onFrame;
     // Echo progress lines (run ends, purchases) on standard output.
     bool verbose = false;
 };
