@@ -61,7 +61,11 @@ def player_rounds(args, rng, env, failures):
     save = os.path.join(folder, "settings.json")
     killed = games = 0
     try:
-        for i in range(args.kills):
+        # A round whose game reaches its end before the kill kills nothing: rounds go on until
+        # the kills are counted in full.
+        for i in range(2 * args.kills):
+            if killed >= args.kills:
+                break
             with tempfile.TemporaryFile("w+") as out:
                 game = subprocess.Popen([args.player, "--data-dir", folder, "--goal", "ending", "--no-labels",
                                          "--seed", str(i)], stdout=out, stderr=subprocess.STDOUT, env=env)
@@ -130,7 +134,7 @@ def main():
         print(f"crash test: {killed} kills of {args.kills} (seed {seed}), {len(failures)} failures")
         for f in failures:
             print("  " + f)
-        return 1 if failures else 0
+        return 1 if failures or killed < args.kills else 0
     folder = tempfile.mkdtemp(prefix="tf_crash_test_")
     save = os.path.join(folder, "settings.json")
     with open(save, "w") as f:
