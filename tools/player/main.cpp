@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     if (r.reachedGoal)
         std::printf("goal reached after %.0f s of play (%.2f h) and %d runs\n", r.gameSecondsToEnding,
                     r.gameSecondsToEnding / 3600.0, r.runsToEnding);
+    std::printf("runs ended by the end-run button on a bare field: %d\n", r.finishPresses);
     std::printf("longest stretch of runs with nothing bought: %d\n", r.longestDrought);
     std::printf("peaks: %d objects, %d tweens, %d routines\n", r.peakObjects, r.peakTweens, r.peakRoutines);
     for (const std::string& p : r.problems) std::printf("PROBLEM: %s\n", p.c_str());

@@ -962,7 +962,7 @@ void Session::playARun() {
         }
         if (bare > 0.5f && !ended) {
             if (ui->endSessionBtn && ui->endSessionBtn->activeInHierarchy()) {
-                click(ui->endSessionBtn.get());
+                if (click(ui->endSessionBtn.get())) ++result_.finishPresses;
                 ended = true;
                 continue;
             }

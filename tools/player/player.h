@@ -85,6 +85,7 @@ struct Result {
     int runsToEnding = 0;
     long frames = 0;
     double wallSeconds = 0.0;
+    int finishPresses = 0;   // runs ended early by the end-run button on a bare field
     int longestDrought = 0;  // most runs in a row with nothing bought before them
     int peakObjects = 0, peakTweens = 0, peakRoutines = 0;
     std::vector<RunRecord> history;
