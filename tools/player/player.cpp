@@ -555,7 +555,7 @@ void Session::readDialogue() {
     for (int presses = 0; presses < 600 && vn->isActive() && !stopped(); ++presses) {
         if (vn->currentNodeIndex() != lastNode) {
             lastNode = vn->currentNodeIndex();
-            result_.dialogueNodes.push_back(lastNode);
+            if (gamesDone_ == 0) result_.dialogueNodes.push_back(lastNode);
             if (opt_.verbose) std::printf("dialogue node %d\n", lastNode);
         }
         if (!vn->isTyping() && (lastNode == 0 || lastNode == 48)) shoot(lastNode == 0 ? "opening" : "closing");
@@ -1020,7 +1020,9 @@ void Session::playARun() {
     rec.day = static_cast<int>(PlayerData::Get(PlayerStat::DayCount));
     rec.gameSeconds = app_->time().time - gameStart_;
     rec.goldAfterRun = PlayerData::Get(PlayerStat::Gold);
-    result_.history.push_back(rec);
+    // The first game's runs are kept for the caller; later games (a soak) go to the log only,
+    // so the player's own memory stays flat however long it plays.
+    if (gamesDone_ == 0) result_.history.push_back(rec);
     if (opt_.verbose)
         std::printf("run %d (%s) day %d at %.0f s: +%.0f Gold, now %.0f; %d bought before it\n", rec.run, level.c_str(),
                     rec.day, rec.gameSeconds, rec.payout, rec.goldAfterRun, rec.purchasesBefore);
