@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Reads the headless player's minute samples (one JSON line each) from a soak and prints, for
-memory, objects, tweens, routines and open files, the first and last values and the slope of a
-least-squares line over wall time, per hour. Exit 1 when memory grows by more than 5% an hour or
-open files grow at all.
+memory and open files (every sample) and objects, tweens and routines (the samples taken in the
+hub, so like is compared with like), the first and last values and the slope of a least-squares
+line over wall time, per hour. Exit 1 when memory or the hub's objects grow by more than 5% an
+hour, or open files keep growing.
 
     tools/soak_report.py build/soak_samples.jsonl
 """
@@ -28,15 +29,25 @@ def main():
     games = rows[-1]["game"]
     print(f"{len(rows)} samples over {hours[-1] - hours[0]:.2f} h of wall time, {games} games started")
     bad = False
-    for key, unit in (("rssKiB", "KiB"), ("objects", ""), ("tweens", ""), ("routines", ""), ("openFiles", "")):
-        ys = [r[key] for r in rows]
-        s = slope(hours, ys)
+    # In the hub each animal bought is an object of its own: the rest is the same scene each visit.
+    hub = [dict(r, objects=r["objects"] - r.get("animals", 0)) for r in rows if r.get("scene") == "HUBScene"]
+    for key, unit, sample in (("rssKiB", "KiB", rows), ("openFiles", "", rows), ("objects", "", hub),
+                              ("tweens", "", hub), ("routines", "", hub)):
+        if len(sample) < 3:
+            continue
+        xs = [r["wallSeconds"] / 3600 for r in sample]
+        ys = [r[key] for r in sample]
+        s = slope(xs, ys)
         mean = sum(ys) / len(ys)
+        where = "" if sample is rows else (" (hub samples, less the animals)" if key == "objects" else " (hub samples)")
         print(f"  {key:10s} first {ys[0]:>9} last {ys[-1]:>9} min {min(ys):>9} max {max(ys):>9} "
-              f"slope {s:+.1f} {unit}/h ({100 * s / mean if mean else 0:+.2f}% of the mean an hour)")
-        if key == "rssKiB" and mean and s / mean > 0.05:
+              f"slope {s:+.1f} {unit}/h ({100 * s / mean if mean else 0:+.2f}% of the mean an hour){where}")
+        # Memory and the hub's objects may not climb by more than 5% an hour; open files not at all
+        # (a save's temporary file may be open at a sample).
+        if key in ("rssKiB", "objects") and mean and s / mean > 0.05:
             bad = True
-        if key == "openFiles" and max(ys) > min(ys):
+        quarter = max(1, len(ys) // 4)
+        if key == "openFiles" and sum(ys[-quarter:]) / quarter > sum(ys[:quarter]) / quarter + 1:
             bad = True
     return 1 if bad else 0
 

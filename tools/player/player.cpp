@@ -104,6 +104,7 @@ private:
     void checkCounts();
     void checkSave(const char* when);
     void checkHubGrowth();
+    static int animalsOwned();
     void checkShownLabels();
     void sample();
     void shoot(const std::string& name);
@@ -343,17 +344,21 @@ void Session::checkCounts() {
     if (objects > kMaxObjects) problem("objects alive: " + std::to_string(objects));
 }
 
+int Session::animalsOwned() {
+    int animals = 0;
+    for (std::int32_t k = 0; k < 5; ++k)
+        animals += static_cast<int>(PlayerData::Get(GetAnimalCountStat(static_cast<ProgressBarType>(k))));
+    return animals;
+}
+
 // Every arrival in the hub builds the same scene: apart from the animals bought, the object,
 // tween and routine counts are the same each time. More means something of an earlier visit or
 // run was left behind.
 void Session::checkHubGrowth() {
     int objects = 0;
     app_->forEachObject([&](Object&) { ++objects; });
-    int animals = 0;
-    for (std::size_t k = 0; k < 5; ++k)
-        animals += static_cast<int>(PlayerData::Get(GetAnimalCountStat(static_cast<ProgressBarType>(k))));
+    const int animals = animalsOwned();
     const int base = objects - animals * objectsPerAnimal_;
-    if (std::getenv("TF_PLAYER_HUB")) std::printf("hub arrival: %d objects, %d animals\n", objects, animals);
     // The first arrival of a game (the opening, nothing bought) is set up differently.
     if (++hubArrivals_ <= 1) return;
     // Arriving by the end panel's Skills button opens the tree, with its own background pieces.
@@ -433,7 +438,8 @@ void Session::sample() {
                            {"openFiles", files},
                            {"objects", objects},
                            {"tweens", tweens.liveTweens() + tweens.liveSequences()},
-                           {"routines", app_->routines().runningCount()}};
+                           {"routines", app_->routines().runningCount()},
+                           {"animals", animalsOwned()}};
     opt_.onSample(line.dump());
 }
 
