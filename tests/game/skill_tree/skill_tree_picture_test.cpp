@@ -6,30 +6,25 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/app.h"
+#include "engine/testing/picture.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hub/skill_info_panel.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
-#include "tests/engine/sdl/sdl_fixture.h"
 
 using engine::Object;
+using engine::testing::Picture;
 
 namespace {
 
-class SkillTreePicture : public test::SdlTest {
+class SkillTreePicture : public engine::testing::PictureTest {
 protected:
-    void SetUp() override {}  // each test opens its own window size
-    void open(int width, int height) {
-        engine::BackendConfig cfg;
-        cfg.width = width;
-        cfg.height = height;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg));
+    // Each test opens its own window size.
+    void start(int width, int height) {
+        open(width, height);
         PlayerData::BindStore(&world.store());
         // Past the opening dialogue, which covers the hub until it ends, and past the second
         // day, whose first press of the Skills button plays the notebook's dialogue.
@@ -87,15 +82,11 @@ protected:
             return (std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "docs" / file).string();
         return (world.dataDir() / file).string();
     }
-    Picture shot(const std::string& file) {
-        const std::string path = picturePath(file);
-        EXPECT_TRUE(backend.saveScreenshot(world.app(), path));
-        return loadPng(path);
-    }
+    Picture shot(const std::string& file) { return shotAt(picturePath(file)); }
 };
 
 TEST_F(SkillTreePicture, TheTreeCoversTheHubWithEveryLookAndTheTooltip) {
-    open(1920, 1080);
+    start(1920, 1080);
     savedTree();
     world.load("HUBScene");
     world.run(0.5f);
@@ -125,7 +116,7 @@ TEST_F(SkillTreePicture, TheTreeCoversTheHubWithEveryLookAndTheTooltip) {
 }
 
 TEST_F(SkillTreePicture, ZoomedAndPannedAt720p) {
-    open(1280, 720);
+    start(1280, 720);
     savedTree();
     world.load("HUBScene");
     world.run(0.5f);
