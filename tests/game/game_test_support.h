@@ -1,0 +1,68 @@
+#pragma once
+// The real game on a test world, as the program starts it: every scene registered, the start-up
+// objects made, the main menu entered behind the leaf wipe; and a player's presses by name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/app.h"
+#include "engine/store/settings_store.h"
+#include "engine/testing/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/scene_transition.h"
+#include "game/scenes/flow_canvases.h"
+#include "game/scenes/game_scenes.h"
+
+namespace gametest {
+
+// What the program does before its first scene.
+inline void bootGame(engine::App& app) {
+    game::registerGameScenes(app);
+    game::createStartupObjects(app);
+}
+
+// A later start: the stored answer keeps the first start's screen-size panel away.
+inline void laterStart(engine::testing::World& world) { world.store().setInt("ResolutionPanelActive", 1); }
+
+// The leaf wipe has left the screen and no scene load waits.
+inline bool wipeClear(engine::App& app) {
+    auto* wipe = app.findObjectOfType<SceneTransition>();
+    return wipe && wipe->leafPanel->screenRect().yMin() >= static_cast<float>(app.screen().height) - 0.5f &&
+           !app.loadPending();
+}
+
+// Enters the main menu as the program does, plays on until the wipe has uncovered it, then
+// `settle` seconds more for the menu's own entrance.
+inline ::testing::AssertionResult enterMenu(engine::testing::World& world, float settle = 0.3f) {
+    engine::App& app = world.app();
+    game::enterFirstScene(app, "MainMenu");
+    if (!world.runUntil([&] { return app.activeScene().name() == "MainMenu" && wipeClear(app); }, 300))
+        return ::testing::AssertionFailure() << "the wipe never uncovered the main menu";
+    world.run(settle);
+    return ::testing::AssertionSuccess();
+}
+
+// A later start of the game, up to the uncovered main menu.
+inline ::testing::AssertionResult startAtMenu(engine::testing::World& world) {
+    laterStart(world);
+    bootGame(world.app());
+    return enterMenu(world);
+}
+
+// The first active object of that name in the loaded scenes, or null.
+inline engine::Object* named(engine::App& app, const std::string& name) {
+    engine::Object* found = nullptr;
+    app.forEachObject([&](engine::Object& o) {
+        if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
+    });
+    return found;
+}
+
+// Clicks the middle of the named object, as a player does.
+inline void press(engine::testing::World& world, const std::string& name) {
+    engine::Object* o = named(world.app(), name);
+    ASSERT_NE(o, nullptr) << name;
+    world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
+}
+
+}  // namespace gametest
