@@ -10,6 +10,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/scene_transition.h"
+#include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
 
@@ -19,6 +20,14 @@ namespace gametest {
 inline void bootGame(engine::App& app) {
     game::registerGameScenes(app);
     game::createStartupObjects(app);
+}
+
+// A player past the opening dialogue, which covers the hub until it ends, on the third day: past
+// the second, whose first press of the Skills button plays the notebook's dialogue, and on a day
+// with the axe button.
+inline void onDayThree() {
+    PlayerData::Set(PlayerStat::VNIndex, 3);
+    PlayerData::Set(PlayerStat::DayCount, 3);
 }
 
 // A later start: the stored answer keeps the first start's screen-size panel away.
@@ -56,6 +65,21 @@ inline engine::Object* named(engine::App& app, const std::string& name) {
         if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
     });
     return found;
+}
+
+// The first object of that name in the loaded scenes, shown or not, or null.
+inline engine::Object* anyNamed(engine::App& app, const std::string& name) {
+    engine::Object* found = nullptr;
+    app.forEachObject([&](engine::Object& o) {
+        if (!found && o.name() == name && !o.destroyed()) found = &o;
+    });
+    return found;
+}
+
+// The screen centre of an object's rectangle (the origin, and a failed expectation, for none).
+inline engine::Vec2 centreOf(engine::Object* o) {
+    EXPECT_NE(o, nullptr);
+    return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
 }
 
 // Clicks the middle of the named object, as a player does.

@@ -28,10 +28,7 @@ protected:
         open(1920, 1080);
         engine::Random::shared().initState(7);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue, which covers the hub until it ends, on a day with the axe
-        // button (the story shows it from the third day).
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
+        gametest::onDayThree();
         gametest::bootGame(world.app());
     }
     void TearDown() override {

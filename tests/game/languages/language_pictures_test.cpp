@@ -37,9 +37,8 @@ protected:
     bool inScene(const std::string& name) { return app().activeScene().name() == name && !app().loadPending(); }
     // The screen centre of a node.
     engine::Vec2 centreOf(const std::string& name) {
-        engine::Object* o = named(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
+        SCOPED_TRACE(name);
+        return gametest::centreOf(named(name));
     }
 };
 

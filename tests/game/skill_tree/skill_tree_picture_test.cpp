@@ -13,7 +13,7 @@
 #include "game/hub/skill_info_panel.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 using engine::testing::Picture;
@@ -26,12 +26,8 @@ protected:
     void start(int width, int height) {
         open(width, height);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue, which covers the hub until it ends, and past the second
-        // day, whose first press of the Skills button plays the notebook's dialogue.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::onDayThree();
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         SkillTreeManager::Instance.reset();
@@ -65,17 +61,10 @@ protected:
             PlayerData::Set(stat, value);
     }
 
-    Object* find(const std::string& name) {
-        Object* found = nullptr;
-        world.app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
+    Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
     engine::Vec2 centreOf(const std::string& name) {
-        Object* o = find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
+        SCOPED_TRACE(name);
+        return gametest::centreOf(find(name));
     }
     std::string picturePath(const std::string& file) {
         if (const char* docs = std::getenv("TF_WRITE_DOCS"); docs && std::string(docs) == "1")
