@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "engine/testing/picture.h"
-#include "game/flow/loading_screen_link.h"
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
@@ -21,23 +20,12 @@ namespace {
 using engine::Vec3;
 using engine::testing::Picture;
 
-class StandInLoadingScreen : public engine::Component, public LoadingScreenLink {
-public:
-    void LoadSceneWithTransition(const std::string&) override {}
-    void LoadSceneWithoutTransition(const std::string&) override {}
-
-protected:
-    void onCreate() override { LoadingScreenLink::Publish(*this); }
-};
-
 class ExtrasPicture : public engine::testing::PictureTest {
 protected:
     static constexpr int kWidth = 1920, kHeight = 1080;
     void SetUp() override {
         engine::Log::get().setStderr(false);
-        std::filesystem::copy_file(
-            std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
-            world.dataDir() / "settings.json");
+        gtest_support::usePreparedSave(world);
         PlayerData::BindStore(&world.store());
         open(kWidth, kHeight);
         shots_ = std::filesystem::path(TF_BUILD_CONTENT).parent_path() / "shots";
@@ -63,9 +51,7 @@ protected:
 
 TEST_F(ExtrasPicture, MiceBeamsDropsAndIconsThenTheCloverBand) {
     engine::App& app = world.app();
-    engine::Object& loading = app.createObject("LoadingScreen");
-    loading.addComponent<StandInLoadingScreen>();
-    app.dontDestroyOnLoad(loading);
+    gtest_support::StandInLoadingScreen::make(app);
     game::registerGatheringScenes(app);
     engine::Random::shared().initState(777u);
     world.load("Level1");

@@ -4,6 +4,7 @@
 // controller), wired the way the level scenes wire them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/zq_log_fly_controller.h"
 #include "game/gathering/zq_mouse_hit_area_controller.h"
@@ -40,6 +42,31 @@ inline engine::AudioClipPtr silence(const std::string& name, float seconds) {
     return std::make_shared<engine::AudioClip>(
         name, 1, std::vector<float>(static_cast<std::size_t>(seconds * engine::AudioClip::kSampleRate), 0.f));
 }
+
+// The prepared save (tests/fixtures/helpers_save) as the world's settings file; before the world's
+// store is first used.
+inline void usePreparedSave(engine::testing::World& world) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
+        world.dataDir() / "settings.json");
+}
+
+// Holds the run back as the real loading screen does, so a test can play its run-start step.
+class StandInLoadingScreen : public engine::Component, public LoadingScreenLink {
+public:
+    void LoadSceneWithTransition(const std::string&) override {}
+    void LoadSceneWithoutTransition(const std::string&) override {}
+
+    // One on a persistent object of the app.
+    static void make(engine::App& app) {
+        engine::Object& loading = app.createObject("LoadingScreen");
+        loading.addComponent<StandInLoadingScreen>();
+        app.dontDestroyOnLoad(loading);
+    }
+
+protected:
+    void onCreate() override { LoadingScreenLink::Publish(*this); }
+};
 
 struct TreeOptions {
     std::string tag = "WoodTarget";
