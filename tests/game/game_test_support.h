@@ -3,9 +3,11 @@
 // objects made, the main menu entered behind the leaf wipe; and a player's presses by name.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/app.h"
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +17,29 @@
 #include "game/scenes/game_scenes.h"
 
 namespace gametest {
+
+// A headless world made for each test, whose settings store backs PlayerData, with the log kept
+// off the console. The world goes before the store is let go.
+class WorldTest : public ::testing::Test {
+protected:
+    explicit WorldTest(float dt = 1.f / 60.f) : dt_(dt) {}
+    void SetUp() override {
+        engine::Log::get().setStderr(false);
+        world_ = std::make_unique<engine::testing::World>(dt_);
+        PlayerData::BindStore(&world_->store());
+    }
+    void TearDown() override {
+        world_.reset();
+        PlayerData::BindStore(nullptr);
+        engine::Log::get().setStderr(true);
+    }
+    engine::testing::World& w() { return *world_; }
+    engine::App& app() { return world_->app(); }
+
+private:
+    float dt_;
+    std::unique_ptr<engine::testing::World> world_;
+};
 
 // What the program does before its first scene.
 inline void bootGame(engine::App& app) {

@@ -32,6 +32,7 @@
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
+#include "tests/game/game_test_support.h"
 
 namespace gtest_support {
 
@@ -76,27 +77,16 @@ struct TreeOptions {
     int maxVisualWood = 5;
 };
 
-class GatheringTest : public ::testing::Test {
+class GatheringTest : public gametest::WorldTest {
 protected:
-    explicit GatheringTest(float dt = 1.f / 60.f) : dt_(dt) {}
+    explicit GatheringTest(float dt = 1.f / 60.f) : WorldTest(dt) {}
 
     void SetUp() override {
-        engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>(dt_);
-        PlayerData::BindStore(&world_->store());
+        WorldTest::SetUp();
         app().service<engine::Physics2D>().layers().setName(kTreeLayer, "Tree");
         engine::Random::shared().initState(20240611u);
         ZQ_LogFlyController::nextAllowedSoundTimeUnscaled = 0.f;
     }
-    void TearDown() override {
-        world_.reset();
-        PlayerData::BindStore(nullptr);
-        engine::Log::get().setStderr(true);
-    }
-
-    engine::testing::World& w() { return *world_; }
-    engine::App& app() { return world_->app(); }
-
     engine::Camera& camera(float size = 5.f) {
         engine::Object& o = app().createObject("Main Camera");
         o.setTag("MainCamera");
@@ -255,8 +245,6 @@ protected:
     // Screen point of a world point through the main camera.
     engine::Vec2 screenOf(engine::Vec3 p) { return engine::Camera::main()->worldToScreenPoint(p).xy(); }
 
-    std::unique_ptr<engine::testing::World> world_;
-    float dt_;
     engine::Ref<engine::Canvas> canvas_;  // a scene load takes it away
     engine::SpritePtr healthy_ = sprite(200, 200), damaged_[3] = {sprite(10, 10), sprite(20, 20), sprite(30, 30)};
 
