@@ -24,6 +24,10 @@
 
 namespace flow_test {
 
+// A frame of the test world, and how far into its frame a timed step may start.
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSlack = 3 * kFrame;
+
 struct Pieces {
     bool loadingText = true;
     bool axe = true;
