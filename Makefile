@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test install bench clean
+.PHONY: deps configure build play test install bench clean playthrough soak crash-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,3 +40,22 @@ format: deps
 
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+# The whole game played headless from an empty folder to the closing dialogue, with its figures
+# and the progress plot docs/progress.png (SEED=N for another game).
+SEED ?= 1
+playthrough: build
+	@bash scripts/install-deps.sh python3-matplotlib
+	./$(BUILD)/tools/timberfarm-player --goal ending --seed $(SEED) --log $(BUILD)/playthrough.jsonl
+	/usr/bin/python3 tools/progress_plot.py $(BUILD)/playthrough.jsonl docs/progress.png
+
+# An hour of new games played to the ending, each after the developer panel's reset; memory,
+# objects, tweens, routines and open files sampled each game minute, then their trends.
+SOAK_MINUTES ?= 60
+soak: build
+	./$(BUILD)/tools/timberfarm-player --goal ending --games 100000 --minutes $(SOAK_MINUTES) --samples $(BUILD)/soak_samples.jsonl
+	python3 tools/soak_report.py $(BUILD)/soak_samples.jsonl
+
+# The real game killed 1,000 times while the headless player plays it; every save must survive.
+crash-test: build
+	python3 tools/crash_test.py $(BUILD)/timberfarm --player $(BUILD)/tools/timberfarm-player

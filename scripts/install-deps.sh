@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-ipafont-gothic fonts-nanum
 )
+# Extra packages a by-hand target needs (the progress plot's python3-matplotlib).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -62,6 +62,9 @@ public:
     std::string lookup(const std::string& dottedKey);
     // Every language's text of a key (code -> text); null when the key is not in the tables.
     const std::map<std::string, std::string>* texts(const std::string& dottedKey) const;
+    // Every table: table -> key -> language code -> text.
+    using Tables = std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>;
+    const Tables& tables() const { return tables_; }
     // Puts args[i] in place of every "{i}" of `pattern`.
     static std::string format(std::string pattern, const std::vector<std::string>& args);
 
@@ -76,7 +79,7 @@ private:
     long initFrame_ = -1;  // the frame from which initialisation counts as complete
     std::filesystem::path rememberFile_;
     // table -> key -> code -> text
-    std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> tables_;
+    Tables tables_;
     std::set<std::string> reported_;  // "key|code" gaps already logged
 };
 

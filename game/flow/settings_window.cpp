@@ -17,6 +17,15 @@ void SettingsWindow::Close() {
     if (engine::SettingsStore* store = app().store()) store->save();
 }
 
+void SettingsWindow::Back() {
+    if (GraphicsSettings* g = graphics.get())
+        if (engine::Dropdown* list = g->resolutionDropdown.get(); list && list->isExpanded()) {
+            list->hide();
+            return;
+        }
+    Close();
+}
+
 bool SettingsWindow::isOpen() const {
     const engine::Object* w = window.get();
     return w && w->activeSelf();

@@ -14,5 +14,7 @@ public:
 
     void Open();
     void Close();
+    // Escape's step back: an open size list shuts first, then the window (saving, as Close).
+    void Back();
     bool isOpen() const;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // A scene's Escape panel, toggled by the Escape key and by buttons, and the menu's button
-// operations: load a scene, quit, and the developer's Gold button. Nothing is paused.
+// operations: load a scene, quit, and the developer's Gold button. Nothing is paused. An open
+// settings window takes Escape first (it closes), and another modal window keeps it (the panel
+// stays as it is).
 #include <string>
 
 #include "engine/core/component.h"
@@ -18,6 +20,8 @@ public:
     void addMoney(int Gold);
 
     bool isPanelOpen() const { return isPanelOpen_; }
+    // Whether a modal window other than the Escape panel is open.
+    bool ModalWindowOpen() const;
 
 protected:
     void update(float dt) override;

@@ -40,10 +40,13 @@ public:
 
     // Offline Production Bars
     std::vector<OfflineBarData> bars;
-    // Seconds since 1970-01-01 UTC; the system clock unless a test sets another.
-    std::function<double()> clock = SystemClock;
-
     static double SystemClock();
+    // The clock new managers start with: the system clock, unless a simulation that runs
+    // faster than real time (the headless player) sets its own before the hub is built.
+    static inline std::function<double()> DefaultClock = SystemClock;
+
+    // Seconds since 1970-01-01 UTC; the default clock unless a test sets another.
+    std::function<double()> clock = DefaultClock;
 
     // Credits the cycles since the stored stamp and stores the clock's reading.
     void HandleOfflineProduction();

@@ -132,7 +132,7 @@ void ZQ_HoldButton::showPopup(double amount) {
 
     Object& textObject = app().createObject("Text", &popup);
     auto& textRect = textObject.addComponent<RectTransform>();
-    textRect.setSizeDelta({160.f, 60.f});
+    textRect.setSizeDelta({260.f, 60.f});  // left-aligned: room for "+999.9K" and more
     textRect.setAnchoredPosition(popupTextOffset);
     auto& text = textObject.addComponent<Label>();
     text.setFont(popupFont);

@@ -28,6 +28,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/effects/new_hover_ui.h"
 #include "game/hub/hub_islands_manager.h"
 #include "game/hub/hub_scene_ui.h"
 #include "game/hub/hub_updrade_panel.h"
@@ -320,6 +321,8 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
         engine::rectTransformOf(*b).setAnchoredPosition(
             bars.vec2("first", {}) + bars.vec2("step", {}) * static_cast<float>(bar.requiredIslandIndex) +
             up.vec2("offset", {}));
+        // After its placement: the hover takes its rest position when it is added.
+        b->addComponent<newHoverUI>();
         bar.UpgaradeButton = b;
         if (auto* button = b->getComponent<engine::Button>())
             button->onClick.subscribe(

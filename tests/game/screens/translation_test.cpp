@@ -27,26 +27,16 @@
 #include "game/scenes/screen_builder.h"
 #include "game/story/vn_manager.h"
 #include "tests/game/game_test_support.h"
+#include "tools/player/label_check.h"
 
 using engine::LogLevel;
 using nlohmann::json;
 
 namespace {
 
-const char* const kLanguages[] = {"tr", "en", "es", "de", "it", "fr", "zh", "ko", "ru", "ja"};
-
-// The text without its rich-text tags.
-std::string plain(const std::string& text) {
-    std::string out;
-    for (const engine::StyledChar& c : engine::parseRichText(text, true, 10.f, engine::FontStyle::Normal)) {
-        char32_t cp = c.character;
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else
-            out += "\x01";  // any other script counts as letters
-    }
-    return out;
-}
+using player::checkLabels;
+using player::kLanguages;
+using Problem = player::LabelProblem;
 
 // The font of each language's script group (content/fonts.json).
 const char* groupFont(std::string_view code) {
@@ -55,83 +45,6 @@ const char* groupFont(std::string_view code) {
     if (code == "ko") return "Korean";
     if (code == "ru") return "Russian";
     return "Latin";
-}
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\x01'; }
-
-// Texts with letters that need no key: an amount with its short-scale suffix ("1.5K"), a
-// multiplier ("x1.5"), the farm's "MAX 10/10", "Infinity"/"NaN" from the formatter.
-bool ruleOrNumber(const std::string& text) {
-    std::string letters;
-    for (char c : text)
-        if (isLetter(c)) letters += c;
-    if (letters.empty()) return true;
-    for (std::string_view s : NumberFormatter::Suffixes)
-        if (!s.empty() && letters == s) return true;
-    if (letters == "x" && text.find('x') == text.find_first_not_of(' ')) return true;
-    // A screen size, "1920 x 1080", reads the same in every language.
-    if (letters == "x" && std::regex_match(text, std::regex("[0-9]+ x [0-9]+"))) return true;
-    if (text.rfind("MAX ", 0) == 0 && letters == "MAX") return true;
-    return letters == "Infinity" || letters == "NaN";
-}
-
-// The story's texts come from its own graph, which carries all ten languages per line and
-// choice: a dialogue label passes when it shows the language in force's speaker, choice, or a
-// line (whole, or its start while the line types).
-bool fromDialogue(engine::App& app, const std::string& text) {
-    const VNManager* vn = app.findObjectOfType<VNManager>(true);
-    if (!vn) return false;
-    for (const VNManager::Node& node : vn->nodes) {
-        for (const VNManager::Line& line : node.lines) {
-            const VNManager::ShownLine shown = vn->SplitLine(vn->GetLocalizedText(line));
-            if (text == shown.speaker || shown.body.rfind(text, 0) == 0) return true;
-        }
-        for (const VNManager::Choice& choice : node.choices)
-            if (text == vn->GetLocalizedChoice(choice)) return true;
-    }
-    return false;
-}
-
-struct Problem {
-    std::string where, what;
-};
-
-std::string pathOf(const engine::Object& o) {
-    std::string p = o.name();
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
-    return p;
-}
-
-// What is wrong with the labels of the running scene, active or waiting to be shown.
-std::vector<Problem> checkLabels(engine::App& app, const std::string& playerName) {
-    std::vector<Problem> out;
-    auto& locale = app.service<engine::Localization>();
-    for (engine::Label* label : app.findObjectsOfType<engine::Label>(true)) {
-        const std::string where = pathOf(label->object());
-        const std::string text = plain(label->text());
-        if (text.empty()) continue;
-        bool keyed = false;
-        if (auto* t = label->getComponent<engine::LocalizedText>()) {
-            const auto* texts = locale.texts(t->key());
-            int languages = 0;
-            for (const char* code : kLanguages)
-                if (texts && texts->count(code) && !texts->at(code).empty()) ++languages;
-            if (languages < 10)
-                out.push_back({where, "key '" + t->key() + "' has " + std::to_string(languages) + " of ten texts"});
-            keyed = true;
-        }
-        if (!keyed && fromDialogue(app, label->text())) keyed = true;
-        if (!keyed && !ruleOrNumber(text) && (playerName.empty() || text.find(playerName) == std::string::npos))
-            out.push_back({where, "\"" + label->text() + "\" does not come from a key"});
-        if (!label->textFitsBox()) {
-            const engine::Rect ink = label->textBounds();
-            const engine::Rect box = label->rectTransform().rect();
-            out.push_back({where, "\"" + label->text() + "\" is " + std::to_string(ink.width) + "x" +
-                                      std::to_string(ink.height) + ", its box " + std::to_string(box.width) + "x" +
-                                      std::to_string(box.height)});
-        }
-    }
-    return out;
 }
 
 struct Translations : ::testing::Test {

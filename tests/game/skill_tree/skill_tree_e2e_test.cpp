@@ -118,7 +118,8 @@ TEST_F(SkillTreeInTheHub, BuyTheWoodcutterThenTheOrchard) {
 TEST_F(SkillTreeInTheHub, ASavedTreeIsRightOnTheFirstFrameItOpens) {
     for (const char* id : {"woodcutter", "bushes", "regrowth"}) PlayerData::SetSkillLevel(id, 1);
     PlayerData::SetSkillLevel("wideSwing", 5);
-    PlayerData::Set(PlayerStat::Gold, 30);  // the second woodcutter level, not the first bushes one
+    PlayerData::Set(PlayerStat::Gold,
+                    50);  // the second woodcutter level and the first extra wood, not the second bushes
     world.load("HUBScene");
     // Opened at once, as the loading screen opens it for a player coming from a run.
     Object* canvas = find("SkillCanvas");
@@ -131,7 +132,7 @@ TEST_F(SkillTreeInTheHub, ASavedTreeIsRightOnTheFirstFrameItOpens) {
         bool interactable;
     };
     for (const Expect e : {Expect{"woodcutter", true, 1, true}, Expect{"bushes", true, 1, false},
-                           Expect{"extraWood", true, 0, false}, Expect{"goldenBark", false, 0, false},
+                           Expect{"extraWood", true, 0, true}, Expect{"goldenBark", false, 0, false},
                            Expect{"wideSwing", true, 5, false}, Expect{"quickSwing", true, 0, true},
                            Expect{"fastRegrowth", true, 0, false}, Expect{"finishReach", false, 0, false}}) {
         SCOPED_TRACE(e.id);

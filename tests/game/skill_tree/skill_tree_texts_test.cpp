@@ -125,10 +125,10 @@ TEST_F(SkillTreeTextsFit, AnOpenTreeFollowsTheLanguage) {
     for (SkillButton* s : world.app().findObjectsOfType<SkillButton>())
         if (s->skillId == "woodcutter") woodcutter = s;
     ASSERT_NE(woodcutter, nullptr);
-    EXPECT_EQ(woodcutter->infoText->text().rfind("Woodcutter\nXP Cost: 10\n", 0), 0u) << woodcutter->infoText->text();
+    EXPECT_EQ(woodcutter->infoText->text().rfind("Woodcutter\nCost: 10\n", 0), 0u) << woodcutter->infoText->text();
     locale.setSelectedLocale("de");
     world.step();
-    EXPECT_EQ(woodcutter->infoText->text().rfind("Holzfäller\nXP-Kosten: 10\nStufe: 0/5\n", 0), 0u)
+    EXPECT_EQ(woodcutter->infoText->text().rfind("Holzfäller\nKosten: 10\nStufe: 0/5\n", 0), 0u)
         << woodcutter->infoText->text();
     woodcutter->tooltip()->UpdateInfoTexts();
     engine::Transform* panel = canvas->transform().find("Tree/Content/InfoPanel");
