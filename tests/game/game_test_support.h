@@ -55,6 +55,13 @@ inline void onDayThree() {
     PlayerData::Set(PlayerStat::DayCount, 3);
 }
 
+// onDayThree(), with that day's talk by the grindstone already begun once, so no dialogue covers
+// the hub.
+inline void onQuietDayThree(engine::testing::World& world) {
+    onDayThree();
+    world.store().setInt("VNStarted_5", 1);
+}
+
 // A later start: the stored answer keeps the first start's screen-size panel away.
 inline void laterStart(engine::testing::World& world) { world.store().setInt("ResolutionPanelActive", 1); }
 
@@ -107,10 +114,23 @@ inline engine::Vec2 centreOf(engine::Object* o) {
     return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
 }
 
+// The active node at `path` below the first active object called `root`, or null.
+inline engine::Object* node(engine::App& app, const std::string& root, const std::string& path) {
+    engine::Object* top = named(app, root);
+    engine::Transform* t = top ? top->transform().find(path) : nullptr;
+    return t && t->object().activeInHierarchy() ? &t->object() : nullptr;
+}
+
 // Clicks the middle of the named object, as a player does.
 inline void press(engine::testing::World& world, const std::string& name) {
     engine::Object* o = named(world.app(), name);
     ASSERT_NE(o, nullptr) << name;
+    world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
+}
+// Clicks the middle of the node at `path` below the first active object called `root`.
+inline void press(engine::testing::World& world, const std::string& root, const std::string& path) {
+    engine::Object* o = node(world.app(), root, path);
+    ASSERT_NE(o, nullptr) << root << "/" << path;
     world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
 }
 
