@@ -53,7 +53,7 @@ playthrough: build
 # objects, tweens, routines and open files sampled each game minute, then their trends.
 SOAK_MINUTES ?= 60
 soak: build
-	./$(BUILD)/tools/timberfarm-player --goal ending --games 100000 --minutes $(SOAK_MINUTES) --samples $(BUILD)/soak_samples.jsonl
+	./$(BUILD)/tools/timberfarm-player --goal ending --games 100000 --minutes $(SOAK_MINUTES) --label-seconds 2 --samples $(BUILD)/soak_samples.jsonl
 	python3 tools/soak_report.py $(BUILD)/soak_samples.jsonl
 
 # The real game killed 1,000 times while the headless player plays it; every save must survive.

@@ -55,13 +55,31 @@ def read_growing(path):
     return tuple(float(stats.get(name) or 0) for name in GROWING)
 
 
+def next_start_takes_it(args, env, folder, where, failures):
+    """The next start must take the save as it is, without a word; False when it was set aside."""
+    check = subprocess.run([args.binary, "--headless", "--frames", "2", "--data-dir", folder],
+                           capture_output=True, text=True, env=env, timeout=60)
+    words = [l for l in check.stderr.splitlines() if l.startswith(("[warning]", "[error]"))]
+    if check.returncode != 0 or words:
+        failures.append(f"{where}: the next start said {words[:3]} (exit {check.returncode})")
+    aside = [n for n in os.listdir(folder) if ".corrupt-" in n]
+    if aside:
+        failures.append(f"{where}: the save was moved aside: {aside}")
+        return False
+    return True
+
+
 def player_rounds(args, rng, env, failures):
     """Kills the game while the headless player plays it; returns the number of kills."""
     folder = tempfile.mkdtemp(prefix="tf_crash_test_player_")
     save = os.path.join(folder, "settings.json")
     killed = games = 0
     try:
-        for i in range(args.kills):
+        # A round whose game reaches its end before the kill kills nothing: rounds go on until
+        # the kills are counted in full.
+        for i in range(2 * args.kills):
+            if killed >= args.kills:
+                break
             with tempfile.TemporaryFile("w+") as out:
                 game = subprocess.Popen([args.player, "--data-dir", folder, "--goal", "ending", "--no-labels",
                                          "--seed", str(i)], stdout=out, stderr=subprocess.STDOUT, env=env)
@@ -93,14 +111,7 @@ def player_rounds(args, rng, env, failures):
                 failures.append(f"kill {i}: the save went back from {before} to {after}")
             if after is None:
                 continue
-            check = subprocess.run([args.binary, "--headless", "--frames", "2", "--data-dir", folder],
-                                   capture_output=True, text=True, env=env, timeout=60)
-            words = [l for l in check.stderr.splitlines() if l.startswith(("[warning]", "[error]"))]
-            if check.returncode != 0 or words:
-                failures.append(f"kill {i}: the next start said {words[:3]} (exit {check.returncode})")
-            aside = [n for n in os.listdir(folder) if ".corrupt-" in n]
-            if aside:
-                failures.append(f"kill {i}: the save was moved aside: {aside}")
+            if not next_start_takes_it(args, env, folder, f"kill {i}", failures):
                 break
             if len(failures) > 10:
                 break
@@ -130,7 +141,7 @@ def main():
         print(f"crash test: {killed} kills of {args.kills} (seed {seed}), {len(failures)} failures")
         for f in failures:
             print("  " + f)
-        return 1 if failures else 0
+        return 1 if failures or killed < args.kills else 0
     folder = tempfile.mkdtemp(prefix="tf_crash_test_")
     save = os.path.join(folder, "settings.json")
     with open(save, "w") as f:
@@ -162,15 +173,7 @@ def main():
                 break
             if after[0] < before[0] or after[1] < before[1]:
                 failures.append(f"kill {i} ({scene}): the save went back from {before} to {after}")
-            # The next start must take the save as it is, without a word.
-            check = subprocess.run([args.binary, "--headless", "--frames", "2", "--data-dir", folder],
-                                   capture_output=True, text=True, env=env, timeout=60)
-            words = [l for l in check.stderr.splitlines() if l.startswith(("[warning]", "[error]"))]
-            if check.returncode != 0 or words:
-                failures.append(f"kill {i} ({scene}): the next start said {words[:3]} (exit {check.returncode})")
-            aside = [n for n in os.listdir(folder) if ".corrupt-" in n]
-            if aside:
-                failures.append(f"kill {i} ({scene}): the save was moved aside: {aside}")
+            if not next_start_takes_it(args, env, folder, f"kill {i} ({scene})", failures):
                 break
             if read_save(save)[0] < after[0]:
                 failures.append(f"kill {i} ({scene}): the next start lost progress")

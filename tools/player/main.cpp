@@ -1,7 +1,8 @@
 // timberfarm-player: plays the game headless from an empty data folder and reports what it saw.
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
 //                     [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]
-//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--shots DIR] [--verbose]
+//                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--label-seconds S] [--shots
+//                     DIR] [--verbose]
 // Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
             o.wallLimitSeconds = v * 60.0, ++i;
         } else if (a == "--sample-seconds" && number(argv[i + 1], v) && v > 0) {
             o.sampleWallSeconds = v, ++i;
+        } else if (a == "--label-seconds" && number(argv[i + 1], v)) {
+            o.labelCheckSeconds = v, ++i;
         } else if (a == "--max-hours" && number(argv[i + 1], v)) {
             o.maxGameHours = v, ++i;
         } else {
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     if (r.reachedGoal)
         std::printf("goal reached after %.0f s of play (%.2f h) and %d runs\n", r.gameSecondsToEnding,
                     r.gameSecondsToEnding / 3600.0, r.runsToEnding);
+    std::printf("runs ended by the end-run button on a bare field: %d\n", r.finishPresses);
     std::printf("longest stretch of runs with nothing bought: %d\n", r.longestDrought);
     std::printf("peaks: %d objects, %d tweens, %d routines\n", r.peakObjects, r.peakTweens, r.peakRoutines);
     for (const std::string& p : r.problems) std::printf("PROBLEM: %s\n", p.c_str());

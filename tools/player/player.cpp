@@ -102,6 +102,7 @@ private:
     void checkFrame();
     void checkCounts();
     void checkSave(const char* when);
+    void checkHubGrowth();
     void checkShownLabels();
     void sample();
     void shoot(const std::string& name);
@@ -169,7 +170,11 @@ private:
     double gameStart_ = 0.0;
     int runsThisGame_ = 0;
     int sessionPeakObjects_ = 0;
-    bool pastEnding_ = false;  // playing on after the closing, for the pictures
+    bool pastEnding_ = false;
+    int hubBaseline_[2] = {-1, -1};
+    int hubArrivals_ = 0;
+    static constexpr int objectsPerAnimal_ =
+        1;  // objects at a hub's arrival, less the farm's animals  // playing on after the closing, for the pictures
 };
 
 // ---- set-up and frames --------------------------------------------------------------------
@@ -283,6 +288,7 @@ void Session::problem(const std::string& what) {
 void Session::step() {
     app_->step(kDt, kDt);
     ++result_.frames;
+    if (opt_.onFrame) opt_.onFrame(*app_, result_.frames);
     checkFrame();
 }
 
@@ -334,6 +340,28 @@ void Session::checkCounts() {
     result_.peakObjects = std::max(result_.peakObjects, objects);
     sessionPeakObjects_ = std::max(sessionPeakObjects_, objects);
     if (objects > kMaxObjects) problem("objects alive: " + std::to_string(objects));
+}
+
+// Every arrival in the hub builds the same scene: apart from the animals bought, the object,
+// tween and routine counts are the same each time. More means something of an earlier visit or
+// run was left behind.
+void Session::checkHubGrowth() {
+    int objects = 0;
+    app_->forEachObject([&](Object&) { ++objects; });
+    int animals = 0;
+    for (std::size_t k = 0; k < 5; ++k)
+        animals += static_cast<int>(PlayerData::Get(GetAnimalCountStat(static_cast<ProgressBarType>(k))));
+    const int base = objects - animals * objectsPerAnimal_;
+    if (std::getenv("TF_PLAYER_HUB")) std::printf("hub arrival: %d objects, %d animals\n", objects, animals);
+    // The first arrival of a game (the opening, nothing bought) is set up differently.
+    if (++hubArrivals_ <= 1) return;
+    // Arriving by the end panel's Skills button opens the tree, with its own background pieces.
+    int& baseline = hubBaseline_[named("SkillCanvas") ? 1 : 0];
+    if (baseline < 0)
+        baseline = base;
+    else if (base > baseline + 4)
+        problem("the hub holds " + std::to_string(base - baseline) +
+                " more objects than at an earlier arrival (besides the animals)");
 }
 
 void Session::checkShownLabels() {
@@ -871,6 +899,7 @@ void Session::visitHub() {
         return;
     }
     wait(0.5f);
+    checkHubGrowth();
     readDialogue();
     answerDayButtons();
     purchasesThisVisit_ = 0;
@@ -933,7 +962,7 @@ void Session::playARun() {
         }
         if (bare > 0.5f && !ended) {
             if (ui->endSessionBtn && ui->endSessionBtn->activeInHierarchy()) {
-                click(ui->endSessionBtn.get());
+                if (click(ui->endSessionBtn.get())) ++result_.finishPresses;
                 ended = true;
                 continue;
             }
@@ -1082,6 +1111,8 @@ Result Session::run() {
         }
         gameStart_ = app_->time().time;
         runsThisGame_ = 0;
+        hubArrivals_ = 0;
+        hubBaseline_[0] = hubBaseline_[1] = -1;
         startAtMenu();
         readDialogue();
         while (!stopped()) {

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class App;
+}
+
 namespace player {
 
 enum class Goal {
@@ -36,8 +40,8 @@ struct Options {
     std::string playerName = "Ada";
     // Give up after this much game time.
     double maxGameHours = 8.0;
-    // Labels are checked at most this often (game seconds), and after every click.
-    double labelCheckSeconds = 2.0;
+    // Labels are checked this often (game seconds; 0: every frame), and after every click.
+    double labelCheckSeconds = 0.0;
     bool checkLabels = true;
     // Games in a row on one App: each after the first starts from the developer panel's reset.
     int games = 1;
@@ -51,6 +55,8 @@ struct Options {
     // island, the completed skill tree, the closing) as journey_*.png here; empty: none. Needs
     // SDL's video (the offscreen driver is enough); frames are drawn only for the pictures.
     std::filesystem::path shotsDir;
+    // Called after every frame (tests put faults into the game with it).
+    std::function<void(engine::App&, long frame)> onFrame;
     // Echo progress lines (run ends, purchases) on standard output.
     bool verbose = false;
 };
@@ -79,6 +85,7 @@ struct Result {
     int runsToEnding = 0;
     long frames = 0;
     double wallSeconds = 0.0;
+    int finishPresses = 0;   // runs ended early by the end-run button on a bare field
     int longestDrought = 0;  // most runs in a row with nothing bought before them
     int peakObjects = 0, peakTweens = 0, peakRoutines = 0;
     std::vector<RunRecord> history;

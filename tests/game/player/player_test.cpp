@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/ui/label.h"
+#include "game/player_data/player_data.h"
 
 namespace {
 
@@ -64,3 +70,46 @@ TEST(Player, TheSameSeedPlaysTheSameGame) {
 }
 
 }  // namespace
+
+// The player's checks catch what they are for: a fault put into the game mid-play is reported.
+TEST(Player, ItsChecksCatchFaultsPutIntoTheGame) {
+    struct Fault {
+        const char* name;
+        std::function<void(engine::App&, long)> inject;
+        const char* reported;
+    };
+    const Fault faults[] = {
+        {"an error line",
+         [](engine::App&, long frame) {
+             if (frame == 900) engine::logError("probe: something broke");
+         },
+         "error logged: probe: something broke"},
+        {"Gold taken without a purchase",
+         [](engine::App&, long frame) {
+             if (frame == 900) PlayerData::Add(PlayerStat::Gold, 50);
+             if (frame == 901) PlayerData::Add(PlayerStat::Gold, -50);
+         },
+         "with no purchase clicked"},
+        {"a label of literal words",
+         [](engine::App& app, long frame) {
+             if (frame != 900) return;
+             for (engine::Label* l : app.findObjectsOfType<engine::Label>())
+                 if (l->text() == "Play" || l->object().name() == "Count") {
+                     l->setText("Hello there");
+                     return;
+                 }
+         },
+         "\"Hello there\" does not come from a key"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        player::Options o;
+        o.seed = 3;
+        o.firstDaysRuns = 1;
+        o.onFrame = f.inject;
+        const player::Result r = player::play(o);
+        bool found = false;
+        for (const std::string& p : r.problems) found = found || p.find(f.reported) != std::string::npos;
+        EXPECT_TRUE(found) << (r.problems.empty() ? "no problem reported" : r.problems.front());
+    }
+}
