@@ -1,6 +1,7 @@
 #pragma once
-// The real game on a test world, as the program starts it: every scene registered, the start-up
-// objects made, the main menu entered behind the leaf wipe; and a player's presses by name.
+// What the game's tests share: a headless world made for each test with PlayerData on its store;
+// the real game started on it as the program starts it (every scene registered, the start-up
+// objects made, the main menu entered behind the leaf wipe); objects found and pressed by name.
 #include <gtest/gtest.h>
 
 #include <memory>
