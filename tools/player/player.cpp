@@ -80,7 +80,8 @@ struct Offer {
     double price = 0.0;
     int island = -1;  // the island that must be in view, or -1
     Object* target = nullptr;
-    int order = 0;  // ties between equal prices go by kind
+    int order = 0;                        // ties between equal prices go by kind
+    PlayerStat gives = PlayerStat::Gold;  // the statistic the purchase moves
 };
 
 class Session {
@@ -554,7 +555,7 @@ void Session::readDialogue() {
     for (int presses = 0; presses < 600 && vn->isActive() && !stopped(); ++presses) {
         if (vn->currentNodeIndex() != lastNode) {
             lastNode = vn->currentNodeIndex();
-            result_.dialogueNodes.push_back(lastNode);
+            if (gamesDone_ == 0) result_.dialogueNodes.push_back(lastNode);
             if (opt_.verbose) std::printf("dialogue node %d\n", lastNode);
         }
         if (!vn->isTyping() && (lastNode == 0 || lastNode == 48)) shoot(lastNode == 0 ? "opening" : "closing");
@@ -670,6 +671,7 @@ std::vector<Offer> Session::offers() {
             if (!needsMet || (finishNode && !s->object().activeSelf())) continue;
             out.push_back(
                 {"skill", s->skillId, s->xpCostsPerLevel[static_cast<std::size_t>(level)], -1, &s->object(), 0});
+            out.back().gives = s->targetStat_SkillButton;
         }
     for (IslandLockButton* lock : app_->findObjectsOfType<IslandLockButton>(true)) {
         if (lock->locked || lock->refused() || PlayerData::Get(lock->lockStat) == 1.0) continue;
@@ -679,6 +681,7 @@ std::vector<Offer> Session::offers() {
             if (HubIslandsManager::LockStat(i) == lock->lockStat) island = i;
         out.push_back({"island", "island " + std::to_string(island + 1), static_cast<double>(lock->cost), island,
                        &lock->object(), 1});
+        out.back().gives = lock->lockStat;
     }
     if (auto* farm = app_->findObjectOfType<ZQ_ProgressManager>())
         for (auto& bar : farm->progressBars) {
@@ -687,6 +690,7 @@ std::vector<Offer> Session::offers() {
             out.push_back({"animal", std::string(ProgressBarTypeName(bar.barType)),
                            bar.spawnCosts[static_cast<std::size_t>(bar.currentCostIndex)], bar.requiredIslandIndex,
                            &bar.spawnButton->object(), 2});
+            out.back().gives = GetAnimalCountStat(bar.barType);
         }
     if (auto* upgrades = app_->findObjectOfType<ZQ_AnimalUpgradeManager>(true))
         for (std::size_t island = 0; island < upgrades->animalUpgradeGroups.size(); ++island) {
@@ -700,6 +704,7 @@ std::vector<Offer> Session::offers() {
                     out.push_back({"farm", std::string(PlayerStatName(row.stat)),
                                    row.costs[static_cast<std::size_t>(level)], static_cast<int>(island),
                                    entry.buttons[k]->button ? &entry.buttons[k]->button->object() : nullptr, 3});
+                    out.back().gives = row.stat;
                 }
         }
     if (auto* axe = app_->findObjectOfType<ZQ_AxeUpgradeManager>(true); axe && axeButton) {
@@ -714,12 +719,15 @@ std::vector<Offer> Session::offers() {
                 out.push_back({"axe", std::string(PlayerStatName(row.stat)), row.costs[static_cast<std::size_t>(level)],
                                -1, axe->upgradeButtons[k]->button ? &axe->upgradeButtons[k]->button->object() : nullptr,
                                4});
+                out.back().gives = row.stat;
             }
             if (group.AllMaxed() && index + 1 < static_cast<int>(axe->axeUpgradeGroups.size()) &&
-                index < static_cast<int>(axe->axeIndexUpgradeCosts.size()) && axe->axeUpgradeButton)
+                index < static_cast<int>(axe->axeIndexUpgradeCosts.size()) && axe->axeUpgradeButton) {
                 out.push_back({"nextAxe", "axe " + std::to_string(index + 2),
                                static_cast<double>(axe->axeIndexUpgradeCosts[static_cast<std::size_t>(index)]), -1,
                                axe->axeUpgradeButton.get(), 5});
+                out.back().gives = PlayerStat::AxeIndex;
+            }
         }
     }
     std::erase_if(out, [&](const Offer& o) { return o.price > gold || !o.target; });
@@ -839,6 +847,7 @@ bool Session::buy(const Offer& offer) {
     if (stopped()) return false;
     const double before = PlayerData::Get(PlayerStat::Gold);
     const double price = offer.price;
+    const int skillBefore = offer.kind == "skill" ? PlayerData::GetSkillLevel(offer.what) : 0;
     std::vector<double> statsBefore(kPlayerStatCount);
     for (std::size_t i = 0; i < kPlayerStatCount; ++i) statsBefore[i] = PlayerData::Get(static_cast<PlayerStat>(i));
     buying_ = &offer;
@@ -854,13 +863,18 @@ bool Session::buy(const Offer& offer) {
     const bool paidRight = price == 0.0 ? takenDuringPurchase_.empty()
                                         : takenDuringPurchase_.size() == 1 &&
                                               std::fabs(takenDuringPurchase_[0] - price) <= 1e-6 * std::max(1.0, price);
-    bool delivered = false;
-    for (std::size_t i = 0; i < kPlayerStatCount; ++i)
-        if (static_cast<PlayerStat>(i) != PlayerStat::Gold &&
-            PlayerData::Get(static_cast<PlayerStat>(i)) != statsBefore[i])
-            delivered = true;
+    // Delivered once: the statistic the offer moves has moved (a count, a lock or the axe by
+    // exactly one), and a skill is one level up.
+    const double gaveBefore = statsBefore[static_cast<std::size_t>(offer.gives)];
+    const double gaveAfter = PlayerData::Get(offer.gives);
+    bool delivered = gaveAfter != gaveBefore;
+    if (offer.kind == "animal" || offer.kind == "nextAxe") delivered = gaveAfter == gaveBefore + 1.0;
+    if (offer.kind == "island") delivered = gaveAfter == 1.0;
+    if (offer.kind == "skill") delivered = PlayerData::GetSkillLevel(offer.what) == skillBefore + 1;
     if (paidRight && !delivered) {
-        problem("buying " + offer.kind + " '" + offer.what + "' at " + std::to_string(price) + " changed nothing");
+        problem("buying " + offer.kind + " '" + offer.what + "' at " + std::to_string(price) + " did not deliver it (" +
+                std::string(PlayerStatName(offer.gives)) + " " + std::to_string(gaveBefore) + " -> " +
+                std::to_string(gaveAfter) + ")");
         return false;
     }
     if (!paidRight) {
@@ -1006,7 +1020,9 @@ void Session::playARun() {
     rec.day = static_cast<int>(PlayerData::Get(PlayerStat::DayCount));
     rec.gameSeconds = app_->time().time - gameStart_;
     rec.goldAfterRun = PlayerData::Get(PlayerStat::Gold);
-    result_.history.push_back(rec);
+    // The first game's runs are kept for the caller; later games (a soak) go to the log only,
+    // so the player's own memory stays flat however long it plays.
+    if (gamesDone_ == 0) result_.history.push_back(rec);
     if (opt_.verbose)
         std::printf("run %d (%s) day %d at %.0f s: +%.0f Gold, now %.0f; %d bought before it\n", rec.run, level.c_str(),
                     rec.day, rec.gameSeconds, rec.payout, rec.goldAfterRun, rec.purchasesBefore);

@@ -79,7 +79,7 @@ struct Result {
     int runs = 0;
     int purchases = 0;
     std::map<std::string, int> purchasesByKind;
-    std::vector<int> dialogueNodes;  // in the order they started
+    std::vector<int> dialogueNodes;  // in the order they started, in the first game
     double gameSeconds = 0.0;
     double gameSecondsToEnding = 0.0;  // of the first game
     int runsToEnding = 0;
@@ -88,7 +88,7 @@ struct Result {
     int finishPresses = 0;   // runs ended early by the end-run button on a bare field
     int longestDrought = 0;  // most runs in a row with nothing bought before them
     int peakObjects = 0, peakTweens = 0, peakRoutines = 0;
-    std::vector<RunRecord> history;
+    std::vector<RunRecord> history;  // the first game's runs
 };
 
 Result play(const Options& options);
