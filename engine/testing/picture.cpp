@@ -66,7 +66,9 @@ void PictureTest::open(int width, int height) {
 
 void PictureTest::render() { backend_->render(world.app()); }
 
-bool PictureTest::save(const std::filesystem::path& file) { return backend_->saveScreenshot(world.app(), file.string()); }
+bool PictureTest::save(const std::filesystem::path& file) {
+    return backend_->saveScreenshot(world.app(), file.string());
+}
 
 Picture PictureTest::shotAt(const std::filesystem::path& file) {
     EXPECT_TRUE(save(file)) << file;
