@@ -4,11 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
-#include "engine/ui/label.h"
-#include "engine/ui/selectable.h"
-#include "game/hub/hub_text.h"
 #include "game/hub/progress_bar_type.h"
-#include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
 
 using namespace engine;
@@ -19,51 +15,18 @@ static_assert(static_cast<int>(PlayerStat::ChickenLockButton) == 66 &&
 
 // ---- button ----
 
-const AnimalStatUpgrade* AnimalUpgradeButton::stat() const { return manager_ ? stat_ : nullptr; }
-
 void AnimalUpgradeButton::SetupSingle(const AnimalStatUpgrade& row, ZQ_AnimalUpgradeManager& manager) {
-    stat_ = &row;
-    manager_ = &manager;
-    if (Label* name = nameText.get()) hubtext::show(*name, row.displayName);
-    const int level = row.CurrentLevel();
-    Button* b = button.get();
-    if (!row.IsMaxedAt(level)) {
-        if (Label* gold = goldText.get())
-            gold->setText(NumberFormatter::Format(row.costs[static_cast<std::size_t>(level)]));
-        if (Image* fill = progressFill.get())
-            fill->fillAmount = static_cast<float>(level) / static_cast<float>(row.values.size());
-        if (b) b->interactable = true;
-    } else {
-        if (Label* gold = goldText.get()) gold->setText("MAX");
-        if (Image* fill = progressFill.get()) fill->fillAmount = 1.f;
-        if (b) b->interactable = false;
-    }
-    click_.unsubscribe();
-    if (b) click_ = b->onClick.subscribe([this] { OnClick(); });
+    show(row, manager);
 }
 
-void AnimalUpgradeButton::update(float) {
-    const AnimalStatUpgrade* row = stat();
-    if (!row) return;
-    const int level = row->CurrentLevel();
-    if (row->IsMaxedAt(level)) return;
-    // The tint reads Gold in single precision; the purchase itself compares doubles.
-    SetButtonState(row->costs[static_cast<std::size_t>(level)] <=
-                   static_cast<double>(PlayerData::GetFloat(PlayerStat::Gold)));
+ZQ_AnimalUpgradeManager* AnimalUpgradeButton::manager() const { return static_cast<ZQ_AnimalUpgradeManager*>(panel()); }
+
+// The tint reads Gold in single precision; the purchase itself compares doubles.
+bool AnimalUpgradeButton::affordable(double price) const {
+    return price <= static_cast<double>(PlayerData::GetFloat(PlayerStat::Gold));
 }
 
-void AnimalUpgradeButton::SetButtonState(bool canBuy) {
-    Button* b = button.get();
-    if (!b) return;
-    b->interactable = canBuy;
-    b->colors.normalColor = canBuy ? kCanBuyColor : kCannotBuyColor;
-}
-
-void AnimalUpgradeButton::OnClick() {
-    const AnimalStatUpgrade* row = stat();
-    if (!row) return;
-    manager_->UpgradeStats({row});
-}
+void AnimalUpgradeButton::buy(const StatUpgradeRow&) { manager()->UpgradeStats({stat()}); }
 
 // ---- manager ----
 

@@ -6,48 +6,29 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/render/sprite.h"
 #include "game/hub/stat_upgrade_row.h"
 
 namespace engine {
 class AudioSource;
-class Button;
 class Image;
-class Label;
 }  // namespace engine
 
 class ZQ_AnimalUpgradeManager;
 
 struct AnimalStatUpgrade : StatUpgradeRow {};
 
-// One panel button: a row's name, its next price (or "MAX") and a progress track.
-class AnimalUpgradeButton : public engine::Component {
+// One panel button.
+class AnimalUpgradeButton : public StatUpgradeButton {
 public:
-    // UI
-    engine::Ref<engine::Label> nameText;
-    engine::Ref<engine::Label> goldText;
-    engine::Ref<engine::Image> progressFill;
-    engine::Ref<engine::Button> button;
-
-    static constexpr engine::Color kCanBuyColor{1.f, 1.f, 1.f, 1.f};
-    static constexpr engine::Color kCannotBuyColor{0.35f, 0.35f, 0.35f, 1.f};
-
     void SetupSingle(const AnimalStatUpgrade& row, ZQ_AnimalUpgradeManager& manager);
-    void SetButtonState(bool canBuy);
-    void OnClick();
 
-    const AnimalStatUpgrade* stat() const;
-    ZQ_AnimalUpgradeManager* manager() const { return manager_.get(); }
+    const AnimalStatUpgrade* stat() const { return static_cast<const AnimalStatUpgrade*>(row()); }
+    ZQ_AnimalUpgradeManager* manager() const;
 
 protected:
-    void update(float dt) override;
-
-private:
-    // The row lives in the manager's groups: it is read only while the manager lives.
-    const AnimalStatUpgrade* stat_ = nullptr;
-    engine::Ref<ZQ_AnimalUpgradeManager> manager_;
-    engine::Subscription click_;
+    bool affordable(double price) const override;
+    void buy(const StatUpgradeRow& row) override;
 };
 
 struct AnimalUpgradeEntry {

@@ -7,8 +7,6 @@
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/selectable.h"
-#include "game/hub/hub_text.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
 
@@ -20,47 +18,11 @@ bool AxeUpgradeGroup::AllMaxed() const {
 
 // ---- button ----
 
-const AxeStatUpgrade* UpgradeButtonUI::data() const { return manager_ ? data_ : nullptr; }
+void UpgradeButtonUI::Setup(const AxeStatUpgrade& row, ZQ_AxeUpgradeManager& manager) { show(row, manager); }
 
-void UpgradeButtonUI::Setup(const AxeStatUpgrade& row, ZQ_AxeUpgradeManager& manager) {
-    data_ = &row;
-    manager_ = &manager;
-    if (Label* name = nameText.get()) hubtext::show(*name, row.displayName);
-    const int level = row.CurrentLevel();
-    Button* b = button.get();
-    if (row.IsMaxedAt(level)) {
-        if (Label* gold = goldText.get()) gold->setText("MAX");
-        if (Image* fill = progressFill.get()) fill->fillAmount = 1.f;
-        if (b) b->interactable = false;
-    } else {
-        if (Label* gold = goldText.get())
-            gold->setText(NumberFormatter::Format(row.costs[static_cast<std::size_t>(level)]));
-        if (Image* fill = progressFill.get())
-            fill->fillAmount = static_cast<float>(level) / static_cast<float>(row.values.size());
-        if (b) b->interactable = true;
-    }
-    click_.unsubscribe();
-    if (b) click_ = b->onClick.subscribe([this] { OnClick(); });
-}
+ZQ_AxeUpgradeManager* UpgradeButtonUI::manager() const { return static_cast<ZQ_AxeUpgradeManager*>(panel()); }
 
-void UpgradeButtonUI::update(float) {
-    const AxeStatUpgrade* row = data();
-    if (!row) return;
-    const int level = row->CurrentLevel();
-    if (row->IsMaxedAt(level)) return;
-    SetButtonState(PlayerData::Get(PlayerStat::Gold) >= row->costs[static_cast<std::size_t>(level)]);
-}
-
-void UpgradeButtonUI::SetButtonState(bool canBuy) {
-    Button* b = button.get();
-    if (!b) return;
-    b->interactable = canBuy;
-    b->colors.normalColor = canBuy ? kCanBuyColor : kCannotBuyColor;
-}
-
-void UpgradeButtonUI::OnClick() {
-    if (const AxeStatUpgrade* row = data()) manager_->UpgradeStat(*row);
-}
+void UpgradeButtonUI::buy(const StatUpgradeRow&) { manager()->UpgradeStat(*data()); }
 
 // ---- manager ----
 

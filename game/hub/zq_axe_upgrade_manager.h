@@ -6,13 +6,11 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "engine/core/event.h"
 #include "engine/render/sprite.h"
 #include "game/hub/stat_upgrade_row.h"
 
 namespace engine {
 class AudioSource;
-class Button;
 class Image;
 class Label;
 }  // namespace engine
@@ -28,31 +26,15 @@ struct AxeUpgradeGroup {
 };
 
 // One row button of the axe panel.
-class UpgradeButtonUI : public engine::Component {
+class UpgradeButtonUI : public StatUpgradeButton {
 public:
-    // UI
-    engine::Ref<engine::Label> nameText;
-    engine::Ref<engine::Label> goldText;
-    engine::Ref<engine::Image> progressFill;
-    engine::Ref<engine::Button> button;
-
-    static constexpr engine::Color kCanBuyColor{1.f, 1.f, 1.f, 1.f};
-    static constexpr engine::Color kCannotBuyColor{0.35f, 0.35f, 0.35f, 1.f};
-
     void Setup(const AxeStatUpgrade& row, ZQ_AxeUpgradeManager& manager);
-    void SetButtonState(bool canBuy);
-    void OnClick();
 
-    const AxeStatUpgrade* data() const;
-    ZQ_AxeUpgradeManager* manager() const { return manager_.get(); }
+    const AxeStatUpgrade* data() const { return static_cast<const AxeStatUpgrade*>(row()); }
+    ZQ_AxeUpgradeManager* manager() const;
 
 protected:
-    void update(float dt) override;
-
-private:
-    const AxeStatUpgrade* data_ = nullptr;  // lives in the manager's groups
-    engine::Ref<ZQ_AxeUpgradeManager> manager_;
-    engine::Subscription click_;
+    void buy(const StatUpgradeRow& row) override;
 };
 
 class ZQ_AxeUpgradeManager : public engine::Component {

@@ -49,8 +49,8 @@ TEST_F(SdlDrawing, ScreenshotShowsTheSceneInLayerAndOrder) {
     world.step();
 
     auto path = (world.dataDir() / "shot.png").string();
-    ASSERT_TRUE(backend.saveScreenshot(world.app(), path));
-    Picture pic = loadPng(path);
+    ASSERT_TRUE(save(path));
+    Picture pic = engine::testing::loadPng(path);
     ASSERT_EQ(pic.width, kWidth);
     ASSERT_EQ(pic.height, kHeight);
     EXPECT_TRUE(sameColour(pic.at(300, 10), sky));
@@ -75,9 +75,9 @@ TEST_F(SdlDrawing, VectorPicturesAreRasterisedAtTheSizeAsked) {
     cache.setFolder(dir);
     auto tex = cache.texture("half");
     ASSERT_TRUE(tex);
-    TextureId id = tex->deviceTexture(*backend.device(), 3.f);
+    TextureId id = tex->deviceTexture(*backend().device(), 3.f);
     int w = 0, h = 0;
-    ASSERT_TRUE(backend.device()->textureSize(id, w, h));
+    ASSERT_TRUE(backend().device()->textureSize(id, w, h));
     EXPECT_EQ(w, 120);
     EXPECT_EQ(h, 60);
 
@@ -94,7 +94,7 @@ TEST_F(SdlDrawing, VectorPicturesAreRasterisedAtTheSizeAsked) {
 }
 
 TEST_F(SdlDrawing, RepeatWrapTilesAndClipsAreInScreenPixelsFromTheBottom) {
-    SdlRenderDevice& dev = *backend.device();
+    SdlRenderDevice& dev = *backend().device();
     // Left half red, right half green.
     auto tex = Texture2D::create(8, 8, TextureFilter::Point, TextureWrap::Repeat);
     for (int y = 0; y < 8; ++y)

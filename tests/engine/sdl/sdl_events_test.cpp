@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/core/app.h"
 #include "sdl_fixture.h"
 
@@ -16,10 +18,10 @@ class SdlEvents : public test::SdlTest {
 protected:
     void SetUp() override {
         SdlTest::SetUp();
-        backend.pollEvents(world.app());  // whatever the driver sent on its own
+        backend().pollEvents(world.app());  // whatever the driver sent on its own
         world.step();
     }
-    Uint32 windowId() const { return SDL_GetWindowID(backend.window()); }
+    Uint32 windowId() const { return SDL_GetWindowID(backend().window()); }
     void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void windowEvent(SDL_WindowEventID id) {
         SDL_Event e{};
@@ -59,7 +61,7 @@ TEST_F(SdlEvents, PointerIsInScreenPixelsFromTheBottomLeft) {
     w.wheel.y = 2;
     w.wheel.preciseY = 2.f;
     push(w);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     Input& in = world.app().input();
     EXPECT_EQ(in.mousePosition(), Vec2(300, kHeight));  // the top row of the window
     EXPECT_TRUE(in.getMouseButtonDown(1));
@@ -69,7 +71,7 @@ TEST_F(SdlEvents, PointerIsInScreenPixelsFromTheBottomLeft) {
     world.step();
     e.motion.y = kHeight - 1;
     push(e);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_EQ(in.mousePosition(), Vec2(10, 1));
 }
 
@@ -87,13 +89,13 @@ TEST_F(SdlEvents, KeysAndTextReachTheInput) {
     t.text.windowID = windowId();
     std::strcpy(t.text.text, "\xc3\xa9");  // é
     push(t);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     Input& in = world.app().input();
     EXPECT_TRUE(in.getKeyDown(Key::Escape));
     EXPECT_EQ(in.inputString(), "\xc3\xa9");
     world.step();
     key(SDL_KEYUP, SDLK_ESCAPE);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_TRUE(in.getKeyUp(Key::Escape));
     EXPECT_FALSE(in.getKey(Key::Escape));
 }
@@ -102,19 +104,19 @@ TEST_F(SdlEvents, FocusMinimiseAndQuitReachTheApp) {
     auto& listener = world.app().createObject("Listener").addComponent<AppEvents>();
     key(SDL_KEYDOWN, SDLK_LEFT);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_FALSE(world.app().focused());
     EXPECT_EQ(listener.focus, std::vector<bool>{false});
     EXPECT_FALSE(world.app().input().getKey(Key::Left));  // its release would never come
 
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_EQ(listener.pauses, std::vector<bool>{true});
-    EXPECT_FALSE(backend.pacesFrames());  // nothing is presented, so the loop must sleep
+    EXPECT_FALSE(backend().pacesFrames());  // nothing is presented, so the loop must sleep
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_EQ(listener.pauses, (std::vector<bool>{true, false}));
     EXPECT_TRUE(world.app().focused());
 
@@ -122,19 +124,19 @@ TEST_F(SdlEvents, FocusMinimiseAndQuitReachTheApp) {
     SDL_Event q{};
     q.type = SDL_QUIT;
     push(q);
-    backend.pollEvents(world.app());
+    backend().pollEvents(world.app());
     EXPECT_TRUE(world.app().quitRequested());
 }
 
 TEST_F(SdlEvents, ScreenFollowsTheWindowSize) {
     EXPECT_EQ(world.app().screen().width, kWidth);
     EXPECT_EQ(world.app().screen().height, kHeight);
-    SDL_SetWindowSize(backend.window(), 400, 300);
-    backend.pollEvents(world.app());
+    SDL_SetWindowSize(backend().window(), 400, 300);
+    backend().pollEvents(world.app());
     EXPECT_EQ(world.app().screen().width, 400);
     EXPECT_EQ(world.app().screen().height, 300);
-    EXPECT_EQ(backend.device()->width(), 400);
-    EXPECT_EQ(backend.device()->height(), 300);
+    EXPECT_EQ(backend().device()->width(), 400);
+    EXPECT_EQ(backend().device()->height(), 300);
 }
 
 }  // namespace

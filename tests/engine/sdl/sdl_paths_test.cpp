@@ -11,7 +11,7 @@ using SdlPaths = test::SdlTest;
 }
 
 TEST_F(SdlPaths, APictureWhosePathIsTooLongIsALoggedMiss) {
-    SdlRenderDevice& dev = *backend.device();
+    SdlRenderDevice& dev = *backend().device();
     for (const std::string& path : {"/tmp/" + std::string(300, 'a') + ".png", "/tmp/" + std::string(5000, 'b'),
                                     std::string("/tmp/nul\0x.png", 14)}) {
         world.log().clear();

@@ -18,8 +18,8 @@
 #include "engine/locale/localization.h"
 #include "engine/testing/world.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
 #include "game/scenes/menu_scene.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -162,8 +162,7 @@ std::vector<Escape> playEveryScene(const fs::path& dir, std::mt19937& rng, int f
         locale.chooseAtLaunch("", world->dataDir());
         // The developer panel too, so its tree is read like every other.
         game::setDeveloperMode(true);
-        game::registerGameScenes(world->app());
-        game::createStartupObjects(world->app());
+        gametest::bootGame(world->app());
     });
     std::uniform_real_distribution<float> x(0.f, 1920.f), y(0.f, 1080.f);
     for (const std::string& scene : world->app().sceneNames()) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
-#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -14,8 +13,7 @@
 #include "game/effects/ui_button_sparkle_fx.h"
 #include "game/effects/wave_soft_color_text.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -26,24 +24,14 @@ protected:
     void SetUp() override {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
-        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
-        game::enterFirstScene(app(), "MainMenu");
-        world.run(1.f);  // the wipe has uncovered the menu
+        ASSERT_TRUE(gametest::startAtMenu(world));
     }
     void TearDown() override {
         PlayerData::BindStore(nullptr);
         engine::Log::get().setStderr(true);
     }
     engine::App& app() { return world.app(); }
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
     engine::Vec2 centre(Object& o) { return o.getComponent<engine::RectTransform>()->screenRect().center(); }
     engine::testing::World world;
 };

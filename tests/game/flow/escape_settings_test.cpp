@@ -15,7 +15,7 @@
 #include "game/flow/zq_main_menu_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -27,12 +27,8 @@ protected:
         engine::Log::get().setStderr(false);
         engine::Random::shared().initState(7);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue and the grindstone's talk, which would cover the hub.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        world.store().setInt("VNStarted_5", 1);
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
+        gametest::onQuietDayThree(world);
+        gametest::bootGame(app());
     }
     void TearDown() override {
         PlayerData::BindStore(nullptr);
@@ -41,28 +37,16 @@ protected:
     engine::App& app() { return world.app(); }
 
     // `path` below the first active object called `root`.
-    Object* node(const std::string& root, const std::string& path = "") {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == root && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        if (!found || path.empty()) return found;
-        engine::Transform* t = found->transform().find(path);
-        return t && t->object().activeInHierarchy() ? &t->object() : nullptr;
-    }
-    void press(const std::string& root, const std::string& path) {
-        Object* o = node(root, path);
-        ASSERT_NE(o, nullptr) << root << "/" << path;
-        world.click(engine::rectTransformOf(*o).screenRect().center());
-    }
-    bool shown(const std::string& root) { return node(root) != nullptr; }
+    Object* node(const std::string& root, const std::string& path) { return gametest::node(app(), root, path); }
+    void press(const std::string& root, const std::string& path) { gametest::press(world, root, path); }
+    bool shown(const std::string& root) { return gametest::named(app(), root) != nullptr; }
     ZQ_MainMenuManager& menu() {
         auto* m = app().findObjectOfType<ZQ_MainMenuManager>();
         EXPECT_NE(m, nullptr);
         return *m;
     }
     bool blockerShown(const std::string& root) {
-        Object* o = node(root);
+        Object* o = gametest::named(app(), root);
         auto* modal = o ? o->getComponent<ModalBlocker>() : nullptr;
         return modal && modal->blocker() && modal->blocker()->activeInHierarchy();
     }

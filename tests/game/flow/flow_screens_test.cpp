@@ -2,101 +2,37 @@
 // main menu, the loading panel holding for a run and for the skill tree, and the hub's Escape
 // panel. Each picture is checked at a few telling pixels; with TF_SCREENSHOT_DIR set the pictures
 // are also written there (the docs/ screenshots come from this).
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <vector>
-
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/random.h"
-#include "engine/store/settings_store.h"
-#include "engine/testing/world.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/testing/picture.h"
 #include "game/flow/loading_screen_controller.h"
-#include "game/flow/scene_transition.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
 using engine::Color;
+using engine::testing::Picture;
 
-class FlowScreens : public ::testing::Test {
+class FlowScreens : public engine::testing::PictureTest {
 protected:
-    FlowScreens() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
     void SetUp() override {
-        engine::BackendConfig cfg;
-        cfg.width = 1920;
-        cfg.height = 1080;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
+        open(1920, 1080);
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
-        world.store().setInt("ResolutionPanelActive", 1);  // not the first start: no screen-size panel
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::laterStart(world);
+        gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        backend.shutdown();
-        PlayerData::BindStore(nullptr);
-    }
-    engine::App& app() { return world.app(); }
-    bool wipeClear() {
-        auto* wipe = app().findObjectOfType<SceneTransition>();
-        return wipe && wipe->leafPanel->screenRect().yMin() >= 1079.5f && !app().loadPending();
-    }
-
-    struct Picture {
-        int width = 0, height = 0;
-        std::vector<std::uint8_t> rgba;
-        // From the bottom-left, like the screen.
-        Color at(int x, int yUp) const {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 4];
-            return Color::rgb8(p[0], p[1], p[2], p[3]);
-        }
-    };
-    Picture shot(const std::string& name) {
-        const std::filesystem::path path = world.dataDir() / name;
-        EXPECT_TRUE(backend.saveScreenshot(app(), path.string()));
-        if (const char* dir = std::getenv("TF_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        Picture pic;
-        SDL_Surface* raw = IMG_Load(path.string().c_str());
-        EXPECT_NE(raw, nullptr);
-        if (!raw) return pic;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        pic.width = s->w;
-        pic.height = s->h;
-        pic.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&pic.rgba[static_cast<std::size_t>(y) * s->w * 4],
-                        static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
-        SDL_FreeSurface(s);
-        return pic;
-    }
+    void TearDown() override { PlayerData::BindStore(nullptr); }
     static bool near(Color a, Color b, float tolerance = 6.f / 255.f) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return engine::testing::nearColour(a, b, tolerance);
     }
-
-    engine::testing::World world;
-    engine::SdlBackend backend;
 };
 
 TEST_F(FlowScreens, TheMenuTheLoadingPanelAndTheEscapePanelAsDrawn) {
     PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which keeps Escape shut
-    game::enterFirstScene(app(), "MainMenu");
-    ASSERT_TRUE(world.runUntil([&] { return app().activeScene().name() == "MainMenu" && wipeClear(); }, 200));
-    world.run(0.3f);
+    ASSERT_TRUE(gametest::enterMenu(world));
     Picture menu = shot("main_menu.png");
     ASSERT_EQ(menu.width, 1920);
     const Color sky = menu.at(1860, 900);

@@ -20,8 +20,13 @@
 #include "game/flow/loading_screen_controller.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/player_data/player_data.h"
+#include "tests/game/game_test_support.h"
 
 namespace flow_test {
+
+// A frame of the test world, and how far into its frame a timed step may start.
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSlack = 3 * kFrame;
 
 struct Pieces {
     bool loadingText = true;
@@ -42,12 +47,10 @@ inline engine::Object& uiRect(engine::App& app, const std::string& name, engine:
     return o;
 }
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public gametest::WorldTest {
 protected:
     void SetUp() override {
-        engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>();
-        PlayerData::BindStore(&world_->store());
+        WorldTest::SetUp();
         PlayerData::InitializeDefaults();
         app().registerScene("HUBScene", [this](engine::Scene& s) {
             s.createObject("Hub");
@@ -56,14 +59,6 @@ protected:
         app().registerScene("Level1", [](engine::Scene& s) { s.createObject("Run").addComponent<GatheringSceneUI>(); });
         app().registerScene("MainMenu", [](engine::Scene& s) { s.createObject("Menu"); });
     }
-    void TearDown() override {
-        world_.reset();
-        PlayerData::BindStore(nullptr);
-        engine::Log::get().setStderr(true);
-    }
-
-    engine::testing::World& w() { return *world_; }
-    engine::App& app() { return world_->app(); }
     double now() { return app().time().time; }
 
     // The loading canvas: the controller on its root, the sliding panel with its pieces on it.
@@ -127,9 +122,6 @@ protected:
     int autoMiceShown = 0;
     double skillTreeRefreshedAt = -1.0;
     bool skillCanvasOpenAtRefresh = false;
-
-private:
-    std::unique_ptr<engine::testing::World> world_;
 };
 
 // Steps frame by frame and notes the first moment each named condition holds.

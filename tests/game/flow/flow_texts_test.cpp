@@ -16,9 +16,9 @@
 #include "game/flow/loading_screen_controller.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
-#include "game/scenes/game_scenes.h"
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/screen_builder.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ protected:
         app().screen() = {1280, 720, 96.f};
         PlayerData::BindStore(&world.store());
         game::setDeveloperMode(true);
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
+        gametest::bootGame(app());
         game::screens::ensureStrings(app());
     }
     void TearDown() override {

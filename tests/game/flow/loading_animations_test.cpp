@@ -7,13 +7,12 @@
 #include "flow_test_support.h"
 
 using flow_test::FlowTest;
+using flow_test::kFrame;
+using flow_test::kSlack;
 using flow_test::Pieces;
 using flow_test::Timeline;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kSlack = 3 * kFrame;
 
 class LoadingAnimationsTest : public FlowTest {};
 

@@ -5,13 +5,12 @@
 
 using engine::LogLevel;
 using flow_test::FlowTest;
+using flow_test::kFrame;
+using flow_test::kSlack;
 using flow_test::Pieces;
 using flow_test::Timeline;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kSlack = 3 * kFrame;  // where a step starts within its frame
 
 class LoadingScreenTest : public FlowTest {};
 

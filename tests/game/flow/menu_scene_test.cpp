@@ -5,17 +5,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
-#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/rect_transform.h"
 #include "game/flow/modal_blocker.h"
 #include "game/flow/open_link.h"
-#include "game/flow/scene_transition.h"
 #include "game/flow/zq_main_menu_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::LogLevel;
 using engine::Object;
@@ -27,12 +23,8 @@ protected:
     void start(bool dev) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
-        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
         game::setDeveloperMode(dev);
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
-        game::enterFirstScene(app(), "MainMenu");
-        world.run(1.f);  // the wipe has uncovered the menu
+        ASSERT_TRUE(gametest::startAtMenu(world));
     }
     void TearDown() override {
         game::setDeveloperMode(false);
@@ -40,18 +32,8 @@ protected:
         engine::Log::get().setStderr(true);
     }
     engine::App& app() { return world.app(); }
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
-    void press(const std::string& name) {
-        Object* o = named(name);
-        ASSERT_NE(o, nullptr) << name;
-        world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
+    void press(const std::string& name) { gametest::press(world, name); }
     engine::testing::World world;
 };
 

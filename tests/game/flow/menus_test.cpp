@@ -8,12 +8,11 @@
 
 using engine::LogLevel;
 using flow_test::FlowTest;
+using flow_test::kFrame;
+using flow_test::kSlack;
 using flow_test::Timeline;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-constexpr double kSlack = 3 * kFrame;
 
 class MenusTest : public FlowTest {
 protected:

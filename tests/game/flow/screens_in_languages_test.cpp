@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,19 +14,16 @@
 #include "engine/core/app.h"
 #include "engine/core/random.h"
 #include "engine/locale/localization.h"
-#include "engine/store/settings_store.h"
+#include "engine/testing/picture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/loading_screen_controller.h"
-#include "game/flow/scene_transition.h"
 #include "game/flow/settings_window.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
 #include "game/story/number_culture_link.h"
-#include "tests/engine/sdl/sdl_fixture.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -40,22 +35,14 @@ std::string pathOf(const Object& o) {
     return p;
 }
 
-class ScreensInLanguages : public test::SdlTest, public ::testing::WithParamInterface<const char*> {
+class ScreensInLanguages : public engine::testing::PictureTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
-        engine::BackendConfig cfg;
-        cfg.width = 1280;
-        cfg.height = 720;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
+        open(1280, 720);
         engine::Random::shared().initState(41);
         PlayerData::BindStore(&world.store());
-        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
-        // Past the opening dialogue and the second day's talks, which cover the hub.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        world.store().setInt("VNStarted_5", 1);
+        gametest::laterStart(world);
+        gametest::onQuietDayThree(world);
         // A tree part-way through, so most nodes show with their texts.
         for (auto [id, level] : {std::pair{"woodcutter", 5},
                                  {"bushes", 3},
@@ -68,8 +55,7 @@ protected:
             PlayerData::SetSkillLevel(id, level);
         app().service<engine::Localization>().chooseAtLaunch(GetParam(), world.dataDir());
         followSelectedLocaleInNumbers(app());
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
+        gametest::bootGame(app());
     }
     void TearDown() override {
         SkillTreeManager::Instance.reset();
@@ -78,38 +64,12 @@ protected:
     engine::App& app() { return world.app(); }
     std::string code() const { return GetParam(); }
 
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
-    // The node at `path` under the first active object called `root`.
-    Object* node(const std::string& root, const std::string& path) {
-        Object* top = named(root);
-        engine::Transform* t = top ? top->transform().find(path) : nullptr;
-        return t && t->object().activeInHierarchy() ? &t->object() : nullptr;
-    }
-    void press(const std::string& root, const std::string& path) {
-        Object* o = node(root, path);
-        ASSERT_NE(o, nullptr) << root << "/" << path;
-        world.click(engine::rectTransformOf(*o).screenRect().center());
-    }
-    bool settled(const std::string& scene) {
-        auto* wipe = app().findObjectOfType<SceneTransition>();
-        return app().activeScene().name() == scene && !app().loadPending() && wipe &&
-               wipe->leafPanel->screenRect().yMin() >= 719.5f;
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
+    void press(const std::string& root, const std::string& path) { gametest::press(world, root, path); }
     void shot(const std::string& name) {
-        const std::filesystem::path path = world.dataDir() / (name + "_" + code() + ".png");
-        ASSERT_TRUE(backend.saveScreenshot(app(), path.string()));
-        const Picture pic = loadPng(path.string());
+        const engine::testing::Picture pic = PictureTest::shot(name + "_" + code() + ".png");
         EXPECT_EQ(pic.width, 1280);
         EXPECT_EQ(pic.height, 720);
-        if (const char* dir = std::getenv("TF_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / path.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
     }
 
     // The texts shown under `root`: each inside its box and the screen, none over another.
@@ -160,9 +120,7 @@ protected:
 };
 
 TEST_P(ScreensInLanguages, SettingsLoadingSkillTreeAndEscapePanelAt720p) {
-    game::enterFirstScene(app(), "MainMenu");
-    ASSERT_TRUE(world.runUntil([&] { return settled("MainMenu"); }, 300));
-    world.run(0.3f);
+    ASSERT_TRUE(gametest::enterMenu(world));
     press("Menu", "Settings");
     world.run(0.3f);
     ASSERT_NE(named("SettingsWindow"), nullptr);

@@ -18,11 +18,10 @@
 #include "game/flow/hub_only_music.h"
 #include "game/flow/loading_screen_controller.h"
 #include "game/flow/random_background_music.h"
-#include "game/flow/scene_transition.h"
 #include "game/flow/settings_window.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -50,8 +49,7 @@ protected:
         engine::Log::get().setStderr(false);
         engine::Random::shared().initState(31);
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
+        gametest::bootGame(app());
     }
     void TearDown() override {
         PlayerData::BindStore(nullptr);
@@ -59,31 +57,20 @@ protected:
     }
     engine::App& app() { return world.app(); }
     std::string scene() { return app().activeScene().name(); }
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
     engine::Rect rectOf(const std::string& name) {
         Object* o = named(name);
         EXPECT_NE(o, nullptr) << name;
         return o ? o->getComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
     }
     void press(const std::string& name) { world.click(rectOf(name).center()); }
-    bool wipeClear() {
-        auto* wipe = app().findObjectOfType<SceneTransition>();
-        return wipe && wipe->leafPanel->screenRect().yMin() >= static_cast<float>(app().screen().height) - 0.5f &&
-               !app().loadPending();
-    }
+    bool wipeClear() { return gametest::wipeClear(app()); }
     engine::testing::World world;
 };
 
 TEST_F(SettingsFlow, MenuSettingsThenTheHubsPlaylistThenARunsOwnLoop) {
     PlayerData::Set(PlayerStat::VNIndex, 3);  // past the opening dialogue, which would cover the hub's Play
-    game::enterFirstScene(app(), "MainMenu");
-    ASSERT_TRUE(world.runUntil([&] { return scene() == "MainMenu" && wipeClear(); }, 200));
+    ASSERT_TRUE(gametest::enterMenu(world, 0.f));
     expectNoSourceOnMaster(app());
     auto& mixer = app().service<engine::AudioService>().mixer();
     EXPECT_NEAR(decibels(app(), "MusicVolume"), -1.9382f, 1e-3f) << "the stored volumes reached the mixer at launch";
@@ -190,8 +177,7 @@ public:
         cfg.width = 1920;
         cfg.height = 1080;
         backend_.init(*app_, cfg);
-        game::registerGameScenes(*app_);
-        game::createStartupObjects(*app_);
+        gametest::bootGame(*app_);
         game::enterFirstScene(*app_, "MainMenu");
         for (int i = 0; i < 10; ++i) app_->step(1.f / 60.f, 1.f / 60.f);
     }

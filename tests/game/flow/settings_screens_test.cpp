@@ -2,91 +2,34 @@
 // offscreen driver) and checked at telling pixels; with TF_SCREENSHOT_DIR set the pictures are
 // written there (the docs/ screenshots come from this). With SDL's dummy audio driver the game
 // runs silent and says so once.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/audio/audio_service.h"
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/random.h"
-#include "engine/store/settings_store.h"
-#include "engine/testing/world.h"
+#include "engine/testing/picture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/random_background_music.h"
-#include "game/flow/scene_transition.h"
 #include "game/flow/settings_window.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
 using engine::Color;
+using engine::testing::Picture;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    Color at(int x, int yUp) const {  // from the bottom-left, like the screen
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(height - 1 - yUp) * width + x) * 4];
-        return Color::rgb8(p[0], p[1], p[2], p[3]);
-    }
-};
-
-class SettingsScreens : public ::testing::Test {
+class SettingsScreens : public engine::testing::PictureTest {
 protected:
-    SettingsScreens() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    void open(int width, int height) {
-        engine::BackendConfig cfg;
-        cfg.width = width;
-        cfg.height = height;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
+    // The game in a window of that size, up to the uncovered main menu.
+    void start(int width, int height) {
+        open(width, height);
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
-        game::enterFirstScene(world.app(), "MainMenu");
-        ASSERT_TRUE(world.runUntil([&] { return wipeClear(); }, 300));
-        world.run(0.3f);
+        gametest::bootGame(world.app());
+        ASSERT_TRUE(gametest::enterMenu(world));
     }
-    void TearDown() override {
-        backend.shutdown();
-        PlayerData::BindStore(nullptr);
-    }
-    bool wipeClear() {
-        auto* wipe = world.app().findObjectOfType<SceneTransition>();
-        return wipe && world.app().activeScene().name() == "MainMenu" &&
-               wipe->leafPanel->screenRect().yMin() >= static_cast<float>(world.app().screen().height) - 0.5f;
-    }
-    Picture shot(const std::string& name) {
-        const std::filesystem::path path = world.dataDir() / name;
-        EXPECT_TRUE(backend.saveScreenshot(world.app(), path.string()));
-        if (const char* dir = std::getenv("TF_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        Picture pic;
-        SDL_Surface* raw = IMG_Load(path.string().c_str());
-        EXPECT_NE(raw, nullptr);
-        if (!raw) return pic;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        pic.width = s->w;
-        pic.height = s->h;
-        pic.rgba.resize(static_cast<std::size_t>(s->w) * s->h * 4);
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&pic.rgba[static_cast<std::size_t>(y) * s->w * 4],
-                        static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
-        SDL_FreeSurface(s);
-        return pic;
-    }
+    void TearDown() override { PlayerData::BindStore(nullptr); }
     engine::Rect rectOf(const std::string& path) {
         engine::Transform* t = nullptr;
         world.app().forEachObject([&](engine::Object& o) {
@@ -95,13 +38,11 @@ protected:
         EXPECT_NE(t, nullptr) << path;
         return t ? t->object().getComponent<engine::RectTransform>()->screenRect() : engine::Rect{};
     }
-    engine::testing::World world;
-    engine::SdlBackend backend;
 };
 
 TEST_F(SettingsScreens, TheSettingsWindowAsDrawn) {
-    world.store().setInt("ResolutionPanelActive", 1);
-    open(1920, 1080);
+    gametest::laterStart(world);
+    start(1920, 1080);
     world.app().findObjectOfType<SettingsWindow>()->Open();
     world.run(0.2f);
     Picture pic = shot("settings.png");
@@ -121,7 +62,7 @@ TEST_F(SettingsScreens, TheSettingsWindowAsDrawn) {
 }
 
 TEST_F(SettingsScreens, TheFirstStartPanelAsDrawn) {
-    open(1280, 720);
+    start(1280, 720);
     Picture pic = shot("first_start_resolution.png");
     ASSERT_EQ(pic.width, 1280);
     engine::Transform* dropdown = nullptr;
@@ -138,8 +79,8 @@ TEST_F(SettingsScreens, TheFirstStartPanelAsDrawn) {
 }
 
 TEST_F(SettingsScreens, TheDummyAudioDriverRunsSilentWithOneLogLine) {
-    world.store().setInt("ResolutionPanelActive", 1);
-    open(1280, 720);
+    gametest::laterStart(world);
+    start(1280, 720);
     int lines = 0;
     for (const auto& e : world.log().entries()) lines += e.text.rfind("Audio:", 0) == 0;
     EXPECT_EQ(lines, 1);

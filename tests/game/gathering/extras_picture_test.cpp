@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backend/sdl/sdl_backend.h"
-#include "engine/backend/sdl/sdl_render_device.h"
-#include "game/flow/loading_screen_link.h"
+#include "engine/testing/picture.h"
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
@@ -20,82 +18,43 @@
 namespace {
 
 using engine::Vec3;
+using engine::testing::Picture;
 
-class StandInLoadingScreen : public engine::Component, public LoadingScreenLink {
-public:
-    void LoadSceneWithTransition(const std::string&) override {}
-    void LoadSceneWithoutTransition(const std::string&) override {}
-
-protected:
-    void onCreate() override { LoadingScreenLink::Publish(*this); }
-};
-
-class ExtrasPicture : public ::testing::Test {
+class ExtrasPicture : public engine::testing::PictureTest {
 protected:
     static constexpr int kWidth = 1920, kHeight = 1080;
-    ExtrasPicture() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
     void SetUp() override {
         engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>();
-        std::filesystem::copy_file(
-            std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
-            world_->dataDir() / "settings.json");
-        PlayerData::BindStore(&world_->store());
-        engine::BackendConfig cfg;
-        cfg.width = kWidth;
-        cfg.height = kHeight;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend_.init(world_->app(), cfg));
+        gtest_support::usePreparedSave(world);
+        PlayerData::BindStore(&world.store());
+        open(kWidth, kHeight);
         shots_ = std::filesystem::path(TF_BUILD_CONTENT).parent_path() / "shots";
         std::filesystem::create_directories(shots_);
     }
     void TearDown() override {
-        backend_.shutdown();
-        world_.reset();
         PlayerData::BindStore(nullptr);
         engine::Log::get().setStderr(true);
     }
     void frame() {
-        world_->step();
-        backend_.render(world_->app());
+        world.step();
+        render();
     }
-    struct Picture {
-        int width = 0, height = 0;
-        std::vector<std::uint8_t> rgba;
-        // From the bottom-left, like screen points.
-        engine::Color at(engine::Vec2 p) const {
-            const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-            const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-            const std::uint8_t* c = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            return engine::Color::rgb8(c[0], c[1], c[2], c[3]);
-        }
-    };
     Picture shoot(const std::string& name) {
-        EXPECT_TRUE(backend_.saveScreenshot(world_->app(), (shots_ / name).string()));
-        Picture pic;
-        EXPECT_TRUE(backend_.device()->readPixels(pic.rgba, pic.width, pic.height));
-        return pic;
+        EXPECT_TRUE(save(shots_ / name));
+        return readBack();
     }
     static bool near(engine::Color a, engine::Color b, float tolerance = 12.f / 255.f) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return engine::testing::nearColour(a, b, tolerance);
     }
-    std::unique_ptr<engine::testing::World> world_;
-    engine::SdlBackend backend_;
     std::filesystem::path shots_;
 };
 
 TEST_F(ExtrasPicture, MiceBeamsDropsAndIconsThenTheCloverBand) {
-    engine::App& app = world_->app();
-    engine::Object& loading = app.createObject("LoadingScreen");
-    loading.addComponent<StandInLoadingScreen>();
-    app.dontDestroyOnLoad(loading);
+    engine::App& app = world.app();
+    gtest_support::StandInLoadingScreen::make(app);
     game::registerGatheringScenes(app);
     engine::Random::shared().initState(777u);
-    world_->load("Level1");
+    world.load("Level1");
     frame();
     GatheringSceneUI::Instance->StartCountdown();
     ASSERT_EQ(ZQ_AutoMouseHitController::ShowAutoMice(app), 6);
@@ -113,7 +72,7 @@ TEST_F(ExtrasPicture, MiceBeamsDropsAndIconsThenTheCloverBand) {
         for (auto* d : app.findObjectsOfType<ZQ_RainbowDropController>()) rainbow |= inView(d->object());
         return beam && clover && rainbow;
     };
-    world_->pointerMove({1500.f, 250.f});
+    world.pointerMove({1500.f, 250.f});
     int frames = 0;
     while (!ready() && frames < 60 * 9) {
         frame();
@@ -142,12 +101,12 @@ TEST_F(ExtrasPicture, MiceBeamsDropsAndIconsThenTheCloverBand) {
     frames = 0;
     while (!skill->running() && frames < 60 * 6) {
         if (auto* d = app.findObjectOfType<CloverDropController>())
-            world_->pointerMove(cam->worldToScreenPoint(d->transform().position()).xy());
+            world.pointerMove(cam->worldToScreenPoint(d->transform().position()).xy());
         frame();
         ++frames;
     }
     ASSERT_TRUE(skill->running()) << "a clover drop was caught";
-    world_->pointerMove({960.f, 300.f});
+    world.pointerMove({960.f, 300.f});
     for (int i = 0; i < 160; ++i) frame();  // the pop-ins end; the first leaves fall out of the band
     Picture band = shoot("gathering_clover.png");
     int white = 0, samples = 0;

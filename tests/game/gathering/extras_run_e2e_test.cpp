@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <set>
 
-#include "game/flow/loading_screen_link.h"
 #include "game/gathering/clover_skill_vfx.h"
 #include "game/gathering/drop_controllers.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
@@ -19,24 +18,12 @@ namespace {
 
 using engine::Vec3;
 
-// Holds the run back as the real loading screen does, so the test can play its run-start step.
-class StandInLoadingScreen : public engine::Component, public LoadingScreenLink {
-public:
-    void LoadSceneWithTransition(const std::string&) override {}
-    void LoadSceneWithoutTransition(const std::string&) override {}
-
-protected:
-    void onCreate() override { LoadingScreenLink::Publish(*this); }
-};
-
 class ExtrasRun : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::get().setStderr(false);
         world_ = std::make_unique<engine::testing::World>();
-        std::filesystem::copy_file(
-            std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
-            world_->dataDir() / "settings.json");
+        gtest_support::usePreparedSave(*world_);
         PlayerData::BindStore(&world_->store());
         ZQ_LogFlyController::nextAllowedSoundTimeUnscaled = 0.f;
     }
@@ -63,9 +50,7 @@ TEST_F(ExtrasRun, MiceBeamsAndDropsPlayTheirPartAndThePayoutCoversAllTheWood) {
     ASSERT_EQ(PlayerData::Get(PlayerStat::AutoMouseCount), 6.0) << "the prepared save";
     const double goldBefore = PlayerData::Get(PlayerStat::Gold);
 
-    engine::Object& loading = app.createObject("LoadingScreen");
-    loading.addComponent<StandInLoadingScreen>();
-    app.dontDestroyOnLoad(loading);
+    gtest_support::StandInLoadingScreen::make(app);
     game::registerGatheringScenes(app);
     engine::Random::shared().initState(4242u);
     w.load("Level1");

@@ -4,6 +4,7 @@
 // controller), wired the way the level scenes wire them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/loading_screen_link.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/zq_log_fly_controller.h"
 #include "game/gathering/zq_mouse_hit_area_controller.h"
@@ -30,6 +32,7 @@
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
+#include "tests/game/game_test_support.h"
 
 namespace gtest_support {
 
@@ -41,6 +44,31 @@ inline engine::AudioClipPtr silence(const std::string& name, float seconds) {
         name, 1, std::vector<float>(static_cast<std::size_t>(seconds * engine::AudioClip::kSampleRate), 0.f));
 }
 
+// The prepared save (tests/fixtures/helpers_save) as the world's settings file; before the world's
+// store is first used.
+inline void usePreparedSave(engine::testing::World& world) {
+    std::filesystem::copy_file(
+        std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "tests/fixtures/helpers_save/settings.json",
+        world.dataDir() / "settings.json");
+}
+
+// Holds the run back as the real loading screen does, so a test can play its run-start step.
+class StandInLoadingScreen : public engine::Component, public LoadingScreenLink {
+public:
+    void LoadSceneWithTransition(const std::string&) override {}
+    void LoadSceneWithoutTransition(const std::string&) override {}
+
+    // One on a persistent object of the app.
+    static void make(engine::App& app) {
+        engine::Object& loading = app.createObject("LoadingScreen");
+        loading.addComponent<StandInLoadingScreen>();
+        app.dontDestroyOnLoad(loading);
+    }
+
+protected:
+    void onCreate() override { LoadingScreenLink::Publish(*this); }
+};
+
 struct TreeOptions {
     std::string tag = "WoodTarget";
     bool withLog = true;
@@ -49,27 +77,16 @@ struct TreeOptions {
     int maxVisualWood = 5;
 };
 
-class GatheringTest : public ::testing::Test {
+class GatheringTest : public gametest::WorldTest {
 protected:
-    explicit GatheringTest(float dt = 1.f / 60.f) : dt_(dt) {}
+    explicit GatheringTest(float dt = 1.f / 60.f) : WorldTest(dt) {}
 
     void SetUp() override {
-        engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>(dt_);
-        PlayerData::BindStore(&world_->store());
+        WorldTest::SetUp();
         app().service<engine::Physics2D>().layers().setName(kTreeLayer, "Tree");
         engine::Random::shared().initState(20240611u);
         ZQ_LogFlyController::nextAllowedSoundTimeUnscaled = 0.f;
     }
-    void TearDown() override {
-        world_.reset();
-        PlayerData::BindStore(nullptr);
-        engine::Log::get().setStderr(true);
-    }
-
-    engine::testing::World& w() { return *world_; }
-    engine::App& app() { return world_->app(); }
-
     engine::Camera& camera(float size = 5.f) {
         engine::Object& o = app().createObject("Main Camera");
         o.setTag("MainCamera");
@@ -228,8 +245,6 @@ protected:
     // Screen point of a world point through the main camera.
     engine::Vec2 screenOf(engine::Vec3 p) { return engine::Camera::main()->worldToScreenPoint(p).xy(); }
 
-    std::unique_ptr<engine::testing::World> world_;
-    float dt_;
     engine::Ref<engine::Canvas> canvas_;  // a scene load takes it away
     engine::SpritePtr healthy_ = sprite(200, 200), damaged_[3] = {sprite(10, 10), sprite(20, 20), sprite(30, 30)};
 

@@ -13,26 +13,10 @@ namespace {
 
 class AnimalUpgradeTest : public hubtest::UpgradeTest {
 protected:
-    struct Row {
-        AnimalUpgradeButton* button;
-        Button* control;
-        Label* name;
-        Label* gold;
-        Image* fill;
-    };
+    using Row = RowWidgets<AnimalUpgradeButton>;
     Row row() {
         Row r{};
-        made("Row", [&](Object& o) {
-            r.control = &o.addComponent<Button>();
-            r.name = &label("Name");
-            r.gold = &label("Gold");
-            r.fill = &filledImage("Fill");
-            r.button = &o.addComponent<AnimalUpgradeButton>();
-            r.button->nameText = r.name;
-            r.button->goldText = r.gold;
-            r.button->progressFill = r.fill;
-            r.button->button = r.control;
-        });
+        made("Row", [&](Object& o) { r = rowWidgets<AnimalUpgradeButton>(o); });
         return r;
     }
 
@@ -58,7 +42,7 @@ protected:
             m->animalUpgradeGroups.resize(5);
             AnimalUpgradeEntry entry;
             entry.stats = std::move(rows);
-            for (const Row& r : buttons) entry.buttons.emplace_back(r.button);
+            for (const Row& r : buttons) entry.buttons.emplace_back(r.ui);
             m->animalUpgradeGroups[static_cast<std::size_t>(withRows)].entries.push_back(std::move(entry));
         });
         return *m;
@@ -282,11 +266,11 @@ TEST_F(AnimalUpgradeTest, ALockedIslandHidesItsButtonsUntilItIsBought) {
     ZQ_AnimalUpgradeManager& m = panel({upgrade(PlayerStat::SheepHoldButtonTimer, {1.5f}, {10})}, {r}, 1);
     w().step();
     EXPECT_FALSE(r.control->object().activeSelf());
-    EXPECT_EQ(r.button->stat(), nullptr);             // never set up while locked
+    EXPECT_EQ(r.ui->stat(), nullptr);                 // never set up while locked
     PlayerData::Set(PlayerStat::SheepLockButton, 1);  // what the lock sign does, then it refreshes
     m.RefreshAll();
     EXPECT_TRUE(r.control->object().activeSelf());
-    EXPECT_EQ(r.button->stat(), &first(m, 1));
+    EXPECT_EQ(r.ui->stat(), &first(m, 1));
     EXPECT_EQ(r.gold->text(), "10");
     EXPECT_EQ(r.name->text(), "Faster eggs");
 }

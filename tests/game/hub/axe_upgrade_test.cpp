@@ -10,13 +10,7 @@ namespace {
 
 class AxeUpgradeTest : public hubtest::UpgradeTest {
 protected:
-    struct Row {
-        UpgradeButtonUI* ui;
-        Button* control;
-        Label* name;
-        Label* gold;
-        Image* fill;
-    };
+    using Row = RowWidgets<UpgradeButtonUI>;
     struct Panel {
         ZQ_AxeUpgradeManager* m;
         std::vector<Row> rows;
@@ -59,17 +53,7 @@ protected:
             p.m->axeUpgradeGroups = std::move(groups);
             p.m->axeIndexUpgradeCosts = std::move(costs);
             for (int k = 0; k < buttons; ++k) {
-                Row r{};
-                Object& b = rect("Row" + std::to_string(k)).object();
-                r.control = &b.addComponent<Button>();
-                r.name = &label("Name");
-                r.gold = &label("Gold");
-                r.fill = &filledImage("Fill");
-                r.ui = &b.addComponent<UpgradeButtonUI>();
-                r.ui->nameText = r.name;
-                r.ui->goldText = r.gold;
-                r.ui->progressFill = r.fill;
-                r.ui->button = r.control;
+                const Row r = rowWidgets<UpgradeButtonUI>(rect("Row" + std::to_string(k)).object());
                 p.m->upgradeButtons.emplace_back(r.ui);
                 p.rows.push_back(r);
             }

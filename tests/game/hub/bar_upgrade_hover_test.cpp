@@ -6,12 +6,11 @@
 
 #include "engine/core/app.h"
 #include "engine/core/random.h"
-#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/effects/new_hover_ui.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -35,17 +34,13 @@ protected:
         engine::Log::get().setStderr(false);
         engine::Random::shared().initState(5);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue and the grindstone's talk, which cover the hub.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        world.store().setInt("VNStarted_5", 1);
+        gametest::onQuietDayThree(world);
         // Every island open with one animal: every bar shows its upgrade button.
         for (const Kind& k : kKinds) {
             PlayerData::Set(k.lock, 1);
             PlayerData::Set(k.count, 1);
         }
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
         world.load("HUBScene");
         world.run(1.5f);  // the buttons' pop-in is over
     }

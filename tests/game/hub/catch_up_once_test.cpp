@@ -11,7 +11,7 @@
 #include "engine/testing/world.h"
 #include "game/hub/offline_production_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ struct Hub {
         if (savedFile) fs::copy_file(*savedFile, world->dataDir() / "settings.json");
         PlayerData::BindStore(&world->store());
         engine::Random::shared().initState(99);
-        game::registerGameScenes(world->app());
-        game::createStartupObjects(world->app());
+        gametest::bootGame(world->app());
     }
     ~Hub() {
         // The hub leaves at the last moment it saw, once the world it read the time from is gone.

@@ -7,43 +7,29 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/app.h"
 #include "engine/core/random.h"
 #include "engine/locale/localization.h"
-#include "engine/testing/world.h"
+#include "engine/testing/picture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
 namespace {
 
-class HubPictures : public ::testing::Test {
+class HubPictures : public engine::testing::PictureTest {
 protected:
-    HubPictures() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
     void SetUp() override {
         engine::Log::get().setStderr(false);
-        engine::BackendConfig cfg;
-        cfg.width = 1920;
-        cfg.height = 1080;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg));
+        open(1920, 1080);
         engine::Random::shared().initState(7);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue, which covers the hub until it ends, on a day with the axe
-        // button (the story shows it from the third day).
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::onDayThree();
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         PlayerData::BindStore(nullptr);
@@ -87,17 +73,14 @@ protected:
     }
     void picture(const std::string& name) {
         world.step();
-        backend.render(world.app());
+        render();
         if (const char* dir = std::getenv("TF_PICTURES")) {
             std::filesystem::create_directories(dir);
-            EXPECT_TRUE(backend.saveScreenshot(world.app(), (std::filesystem::path(dir) / name).string()));
+            EXPECT_TRUE(save(std::filesystem::path(dir) / name));
         }
         for (const auto& e : world.log().entries())
             if (e.level != engine::LogLevel::Info) ADD_FAILURE() << name << ": " << e.text;
     }
-
-    engine::testing::World world;  // outlives the backend, which shuts down first
-    engine::SdlBackend backend;
 };
 
 TEST_F(HubPictures, TheSheepIslandAsksForChickensFirst) {

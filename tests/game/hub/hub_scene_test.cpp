@@ -9,7 +9,7 @@
 #include "game/hub/animal_manager.h"
 #include "game/hub/progress_bar_type.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ struct HubScene : ::testing::Test {
         engine::Log::get().setStderr(false);
         engine::Random::shared().initState(11u);
         PlayerData::BindStore(&w.store());
-        game::registerGameScenes(w.app());
-        game::createStartupObjects(w.app());
+        gametest::bootGame(w.app());
     }
     ~HubScene() override {
         PlayerData::BindStore(nullptr);

@@ -21,24 +21,12 @@
 #include "engine/ui/selectable.h"
 #include "game/hub/animal_manager.h"
 #include "game/player_data/player_data.h"
+#include "tests/game/game_test_support.h"
 
 namespace hubtest {
 
-class HubTest : public ::testing::Test {
+class HubTest : public gametest::WorldTest {
 protected:
-    void SetUp() override {
-        engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>();
-        PlayerData::BindStore(&world_->store());
-    }
-    void TearDown() override {
-        world_.reset();
-        PlayerData::BindStore(nullptr);
-        engine::Log::get().setStderr(true);
-    }
-
-    engine::testing::World& w() { return *world_; }
-    engine::App& app() { return world_->app(); }
     engine::Scene& scene() { return app().activeScene(); }
 
     engine::Canvas& canvas() {
@@ -122,7 +110,6 @@ protected:
     }
 
 private:
-    std::unique_ptr<engine::testing::World> world_;
     engine::Ref<engine::Canvas> canvas_;
 };
 

@@ -21,7 +21,7 @@
 #include "game/hub/progress_bar_type.h"
 #include "game/hub/zq_camera_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::LogLevel;
 using engine::Object;
@@ -45,8 +45,7 @@ protected:
         PlayerData::Set(PlayerStat::VNIndex, 3);
         PlayerData::Set(PlayerStat::DayCount, 3);
         world.store().setInt("VNStarted_5", 1);  // the grindstone's talk at the first axe press, already heard
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         PlayerData::BindStore(nullptr);

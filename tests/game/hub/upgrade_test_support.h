@@ -89,6 +89,31 @@ protected:
         w().run(1.f);
         return still ? "fail" : "success";
     }
+
+    // A row's button as the panels have one: the button on `o`, the name, price and track
+    // beside it, all handed to a row button of type B.
+    template <class B>
+    struct RowWidgets {
+        B* ui;
+        engine::Button* control;
+        engine::Label* name;
+        engine::Label* gold;
+        engine::Image* fill;
+    };
+    template <class B>
+    RowWidgets<B> rowWidgets(engine::Object& o) {
+        RowWidgets<B> r{};
+        r.control = &o.addComponent<engine::Button>();
+        r.name = &label("Name");
+        r.gold = &label("Gold");
+        r.fill = &filledImage("Fill");
+        r.ui = &o.addComponent<B>();
+        r.ui->nameText = r.name;
+        r.ui->goldText = r.gold;
+        r.ui->progressFill = r.fill;
+        r.ui->button = r.control;
+        return r;
+    }
 };
 
 }  // namespace hubtest

@@ -8,21 +8,18 @@
 
 #include "engine/core/log.h"
 #include "engine/locale/localization.h"
-#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
 #include "game/effects/small_animators.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/flow_canvases.h"
-#include "game/scenes/game_scenes.h"
 #include "game/story/language_flags_stagger_slide.h"
 #include "game/story/localization_manager.h"
 #include "game/story/number_culture_link.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
 
@@ -34,14 +31,10 @@ struct Game {
     explicit Game(const std::string& lang, const std::string& remembered = {}) {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
-        world.store().setInt("ResolutionPanelActive", 1);  // a later start: no screen-size panel
         if (!remembered.empty()) std::ofstream(world.dataDir() / "locale.txt", std::ios::binary) << remembered;
         app().service<engine::Localization>().chooseAtLaunch(lang, world.dataDir());
         followSelectedLocaleInNumbers(app());  // as the game's start does
-        game::registerGameScenes(app());
-        game::createStartupObjects(app());
-        game::enterFirstScene(app(), "MainMenu");
-        world.run(1.f);
+        EXPECT_TRUE(gametest::startAtMenu(world));
     }
     ~Game() {
         PlayerData::BindStore(nullptr);
@@ -49,17 +42,9 @@ struct Game {
     }
     engine::App& app() { return world.app(); }
     engine::Localization& loc() { return app().service<engine::Localization>(); }
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
     void press(const std::string& name) {
-        Object* o = named(name);
-        ASSERT_NE(o, nullptr) << name;
-        world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
+        gametest::press(world, name);
         world.step(2);
     }
     // The text the Play button shows.

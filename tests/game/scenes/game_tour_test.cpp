@@ -5,9 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/random.h"
 #include "engine/locale/localized_text.h"
-#include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
-#include "engine/ui/rect_transform.h"
 #include "game/flow/loading_screen_controller.h"
 #include "game/flow/scene_transition.h"
 #include "game/flow/zq_main_menu_manager.h"
@@ -16,6 +14,7 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::LogLevel;
 using engine::Object;
@@ -29,32 +28,15 @@ protected:
     void SetUp() override {
         engine::Random::shared().initState(4242);
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
     }
     void TearDown() override { PlayerData::BindStore(nullptr); }
     engine::App& app() { return world.app(); }
     std::string scene() { return app().activeScene().name(); }
 
-    // The first active object of that name in the loaded scenes, or null.
-    Object* named(const std::string& name) {
-        Object* found = nullptr;
-        app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy() && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
-    // Clicks the middle of a button, as a player does.
-    void press(const std::string& name) {
-        Object* o = named(name);
-        ASSERT_NE(o, nullptr) << name;
-        world.click(o->getComponent<engine::RectTransform>()->screenRect().center());
-    }
-    bool wipeClear() {
-        auto* wipe = app().findObjectOfType<SceneTransition>();
-        return wipe && wipe->leafPanel->screenRect().yMin() >= static_cast<float>(app().screen().height) - 0.5f &&
-               !app().loadPending();
-    }
+    Object* named(const std::string& name) { return gametest::named(app(), name); }
+    void press(const std::string& name) { gametest::press(world, name); }
+    bool wipeClear() { return gametest::wipeClear(app()); }
     engine::testing::World world;
 };
 

@@ -26,6 +26,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/screen_builder.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 #include "tools/player/label_check.h"
 
 using engine::LogLevel;
@@ -62,8 +63,7 @@ struct Translations : ::testing::Test {
         auto& locale = w->app().service<engine::Localization>();
         locale.chooseAtLaunch(code, {});
         NumberCulture::SetCurrentLanguageCode(code);
-        game::registerGameScenes(w->app());
-        game::createStartupObjects(w->app());
+        gametest::bootGame(w->app());
     }
     ~Translations() override {
         w.reset();

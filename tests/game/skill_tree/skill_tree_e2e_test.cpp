@@ -13,7 +13,7 @@
 #include "game/hub/skill_button.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
+#include "tests/game/game_test_support.h"
 
 using engine::LogLevel;
 using engine::Object;
@@ -25,32 +25,18 @@ protected:
     void SetUp() override {
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue, which covers the hub until it ends, and past the second
-        // day, whose first press of the Skills button plays the notebook's dialogue.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::onDayThree();
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         SkillTreeManager::Instance.reset();
         PlayerData::BindStore(nullptr);
     }
 
-    Object* find(const std::string& name) {
-        Object* found = nullptr;
-        world.app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
-    engine::Vec2 centreOf(Object* o) {
-        EXPECT_NE(o, nullptr);
-        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
-    }
-    engine::Vec2 centreOf(const std::string& name) { return centreOf(find(name)); }
+    Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
+    engine::Vec2 centreOf(const std::string& name) { return gametest::centreOf(find(name)); }
     void press(Object* o) {
-        world.click(centreOf(o));
+        world.click(gametest::centreOf(o));
         world.step();
     }
     void press(const std::string& name) { press(find(name)); }

@@ -6,37 +6,28 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/app.h"
+#include "engine/testing/picture.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/hub/skill_info_panel.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
-#include "tests/engine/sdl/sdl_fixture.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Object;
+using engine::testing::Picture;
 
 namespace {
 
-class SkillTreePicture : public test::SdlTest {
+class SkillTreePicture : public engine::testing::PictureTest {
 protected:
-    void SetUp() override {}  // each test opens its own window size
-    void open(int width, int height) {
-        engine::BackendConfig cfg;
-        cfg.width = width;
-        cfg.height = height;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg));
+    // Each test opens its own window size.
+    void start(int width, int height) {
+        open(width, height);
         PlayerData::BindStore(&world.store());
-        // Past the opening dialogue, which covers the hub until it ends, and past the second
-        // day, whose first press of the Skills button plays the notebook's dialogue.
-        PlayerData::Set(PlayerStat::VNIndex, 3);
-        PlayerData::Set(PlayerStat::DayCount, 3);
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::onDayThree();
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         SkillTreeManager::Instance.reset();
@@ -70,32 +61,21 @@ protected:
             PlayerData::Set(stat, value);
     }
 
-    Object* find(const std::string& name) {
-        Object* found = nullptr;
-        world.app().forEachObject([&](Object& o) {
-            if (!found && o.name() == name && !o.destroyed()) found = &o;
-        });
-        return found;
-    }
+    Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
     engine::Vec2 centreOf(const std::string& name) {
-        Object* o = find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? o->getComponent<engine::RectTransform>()->screenRect().center() : engine::Vec2{};
+        SCOPED_TRACE(name);
+        return gametest::centreOf(find(name));
     }
     std::string picturePath(const std::string& file) {
         if (const char* docs = std::getenv("TF_WRITE_DOCS"); docs && std::string(docs) == "1")
             return (std::filesystem::path(TF_SOURCE_CONTENT).parent_path() / "docs" / file).string();
         return (world.dataDir() / file).string();
     }
-    Picture shot(const std::string& file) {
-        const std::string path = picturePath(file);
-        EXPECT_TRUE(backend.saveScreenshot(world.app(), path));
-        return loadPng(path);
-    }
+    Picture shot(const std::string& file) { return shotAt(picturePath(file)); }
 };
 
 TEST_F(SkillTreePicture, TheTreeCoversTheHubWithEveryLookAndTheTooltip) {
-    open(1920, 1080);
+    start(1920, 1080);
     savedTree();
     world.load("HUBScene");
     world.run(0.5f);
@@ -125,7 +105,7 @@ TEST_F(SkillTreePicture, TheTreeCoversTheHubWithEveryLookAndTheTooltip) {
 }
 
 TEST_F(SkillTreePicture, ZoomedAndPannedAt720p) {
-    open(1280, 720);
+    start(1280, 720);
     savedTree();
     world.load("HUBScene");
     world.run(0.5f);

@@ -17,9 +17,9 @@
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
-#include "game/scenes/game_scenes.h"
 #include "game/scenes/hub_skill_tree.h"
 #include "game/scenes/screen_builder.h"
+#include "tests/game/game_test_support.h"
 
 using engine::Label;
 using engine::Object;
@@ -57,8 +57,7 @@ protected:
     void SetUp() override {
         engine::installTextEngine(world.app());
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
     }
     void TearDown() override {
         SkillTreeManager::Instance.reset();
@@ -86,10 +85,7 @@ TEST_F(SkillTreeTextsFit, InEveryLanguage) {
         SCOPED_TRACE(code);
         world.app().service<engine::Localization>().setSelectedLocale(code);
         world.step();
-        Object* canvas = nullptr;
-        world.app().forEachObject([&](Object& o) {
-            if (o.name() == "SkillCanvas") canvas = &o;
-        });
+        Object* canvas = gametest::anyNamed(world.app(), "SkillCanvas");
         ASSERT_NE(canvas, nullptr);
         canvas->setActive(true);
         world.step();
@@ -106,10 +102,7 @@ TEST_F(SkillTreeTextsFit, InEveryLanguage) {
         EXPECT_EQ(nodes, 21);
         for (Label* l : canvas->getComponentsInChildren<Label>()) fits(*l, l->object().name());
         canvas->setActive(false);
-        Object* button = nullptr;
-        world.app().forEachObject([&](Object& o) {
-            if (o.name() == "SkillTreeButton") button = &o;
-        });
+        Object* button = gametest::anyNamed(world.app(), "SkillTreeButton");
         ASSERT_NE(button, nullptr);
         for (Label* l : button->getComponentsInChildren<Label>()) fits(*l, "the hub's Skills button");
     }
@@ -124,10 +117,7 @@ TEST_F(SkillTreeTextsFit, AnOpenTreeFollowsTheLanguage) {
     locale.setSelectedLocale("en");
     world.load("HUBScene");
     world.step();
-    Object* canvas = nullptr;
-    world.app().forEachObject([&](Object& o) {
-        if (o.name() == "SkillCanvas") canvas = &o;
-    });
+    Object* canvas = gametest::anyNamed(world.app(), "SkillCanvas");
     ASSERT_NE(canvas, nullptr);
     canvas->setActive(true);
     world.step();

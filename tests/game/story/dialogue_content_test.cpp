@@ -17,8 +17,8 @@
 #include "engine/ui/ui_service.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
-#include "game/scenes/game_scenes.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
@@ -123,8 +123,7 @@ TEST_F(DialogueContent, EveryPictureExists) {
 // at most three rows.
 TEST_F(DialogueContent, EveryLineFitsItsLanguagesLabelsWithEveryGlyph) {
     engine::installTextEngine(world.app());
-    game::registerGameScenes(world.app());
-    game::createStartupObjects(world.app());
+    gametest::bootGame(world.app());
     PlayerData::Set(PlayerStat::VNIndex, 3);  // a quiet hub
     world.load("HUBScene");
     world.step();

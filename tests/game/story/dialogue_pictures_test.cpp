@@ -1,48 +1,33 @@
 // The dialogue drawn for real (SDL's offscreen driver, 1920x1080): the opening, the name panel,
 // the choices, a Japanese line and the hub on day 2. The pictures go to $TF_STORY_PICTURES when
 // it is set (docs/ keeps them), else to the test's data folder.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backend/sdl/sdl_backend.h"
 #include "engine/locale/localization.h"
 #include "engine/platform/input.h"
-#include "engine/testing/world.h"
+#include "engine/testing/picture.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 
-class DialoguePictures : public ::testing::Test {
+class DialoguePictures : public engine::testing::PictureTest {
 protected:
-    DialoguePictures() {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
     void SetUp() override {
-        engine::BackendConfig cfg;
-        cfg.width = 1920;
-        cfg.height = 1080;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        ASSERT_TRUE(backend.init(world.app(), cfg)) << SDL_GetError();
+        open(1920, 1080);
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
         const char* dir = std::getenv("TF_STORY_PICTURES");
         folder = dir && *dir ? std::filesystem::path(dir) : world.dataDir();
     }
-    void TearDown() override {
-        backend.shutdown();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { PlayerData::BindStore(nullptr); }
     VNManager* vn() { return world.app().findObjectOfType<VNManager>(); }
     void clickUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 80 && !done(); ++i) {
@@ -54,21 +39,8 @@ protected:
     // Writes the frame and returns the colour at a screen point (origin bottom-left).
     engine::Color shoot(const std::string& name, engine::Vec2 probe) {
         world.step();
-        const std::string path = (folder / name).string();
-        EXPECT_TRUE(backend.saveScreenshot(world.app(), path)) << path;
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        EXPECT_NE(raw, nullptr) << path;
-        if (!raw) return {};
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        const int x = static_cast<int>(probe.x), y = s->h - 1 - static_cast<int>(probe.y);
-        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        const engine::Color c = engine::Color::rgb8(p[0], p[1], p[2]);
-        SDL_FreeSurface(s);
-        return c;
+        return shotAt(folder / name).at(probe);
     }
-    engine::testing::World world;
-    engine::SdlBackend backend;
     std::filesystem::path folder;
 };
 

@@ -25,6 +25,7 @@
 #include "game/story/button_style.h"
 #include "game/story/choice_layout.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 
 namespace storytest {
 
@@ -58,24 +59,17 @@ struct Panel {
     engine::Ref<engine::Image> character;
 };
 
-class StoryTest : public ::testing::Test {
+class StoryTest : public gametest::WorldTest {
 protected:
     void SetUp() override {
-        engine::Log::get().setStderr(false);
-        world_ = std::make_unique<engine::testing::World>();
-        PlayerData::BindStore(&world_->store());
+        WorldTest::SetUp();
         app().service<engine::EventSystem>();
         app().service<engine::UiService>();
     }
     void TearDown() override {
         VNManager::OnVNIndexChanged.clear();
-        world_.reset();
-        PlayerData::BindStore(nullptr);
-        engine::Log::get().setStderr(true);
+        WorldTest::TearDown();
     }
-
-    engine::testing::World& w() { return *world_; }
-    engine::App& app() { return world_->app(); }
 
     engine::Object& canvas() {
         if (!canvas_) {
@@ -195,7 +189,6 @@ protected:
     Panel p_;
 
 private:
-    std::unique_ptr<engine::testing::World> world_;
     engine::Ref<engine::Object> canvas_;
 };
 

@@ -20,9 +20,9 @@
 #include "game/hub/skill_button.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
-#include "game/scenes/game_scenes.h"
 #include "game/story/day_manager.h"
 #include "game/story/vn_manager.h"
+#include "tests/game/game_test_support.h"
 
 using engine::LogLevel;
 
@@ -33,8 +33,7 @@ protected:
     void SetUp() override {
         engine::Random::shared().initState(777);
         PlayerData::BindStore(&world.store());
-        game::registerGameScenes(world.app());
-        game::createStartupObjects(world.app());
+        gametest::bootGame(world.app());
     }
     void TearDown() override { PlayerData::BindStore(nullptr); }
 
