@@ -171,7 +171,6 @@ private:
     int gamesDone_ = 0;
     double gameStart_ = 0.0;
     int runsThisGame_ = 0;
-    int sessionPeakObjects_ = 0;
     bool pastEnding_ = false;
     int hubBaseline_[2] = {-1, -1};
     int hubArrivals_ = 0;
@@ -340,7 +339,6 @@ void Session::checkCounts() {
     int objects = 0;
     app_->forEachObject([&](Object&) { ++objects; });
     result_.peakObjects = std::max(result_.peakObjects, objects);
-    sessionPeakObjects_ = std::max(sessionPeakObjects_, objects);
     if (objects > kMaxObjects) problem("objects alive: " + std::to_string(objects));
 }
 
