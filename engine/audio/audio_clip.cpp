@@ -17,16 +17,18 @@ std::uint32_t readU32(const std::uint8_t* p) {
 std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 bool tagIs(const std::uint8_t* p, const char* tag) { return std::equal(p, p + 4, tag); }
 
+std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.f), -32768L, 32767L)); }
+
 // Cubic (Catmull-Rom) interpolation to the mixer's rate: smooth enough for the 22 kHz game
 // sounds, and done once per clip at load.
-std::vector<float> resample(const std::vector<float>& in, int channels, int inRate) {
+std::vector<std::int16_t> resample(std::vector<std::int16_t> in, int channels, int inRate) {
     const std::size_t inFrames = in.size() / channels;
     if (inRate == AudioClip::kSampleRate || inFrames == 0) return in;
     const double ratio = double(inRate) / AudioClip::kSampleRate;
     const auto outFrames = static_cast<std::size_t>(std::llround(inFrames / ratio));
-    std::vector<float> out(outFrames * channels);
+    std::vector<std::int16_t> out(outFrames * channels);
     const auto last = static_cast<long>(inFrames) - 1;
-    auto at = [&](long frame, int c) { return in[std::clamp(frame, 0L, last) * channels + c]; };
+    auto at = [&](long frame, int c) { return in[std::clamp(frame, 0L, last) * channels + c] * (1.f / 32768.f); };
     for (std::size_t f = 0; f < outFrames; ++f) {
         const double pos = f * ratio;
         const auto i = static_cast<long>(pos);
@@ -36,7 +38,7 @@ std::vector<float> resample(const std::vector<float>& in, int channels, int inRa
             const float a = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
             const float b = p0 - 2.5f * p1 + 2.f * p2 - 0.5f * p3;
             const float d = -0.5f * p0 + 0.5f * p2;
-            out[f * channels + c] = ((a * t + b) * t + d) * t + p1;
+            out[f * channels + c] = toPcm(((a * t + b) * t + d) * t + p1);
         }
     }
     return out;
@@ -49,7 +51,7 @@ struct WavError {
 struct Decoded {
     int channels = 1;
     int rate = 0;
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     bool truncated = false;
 };
 
@@ -90,7 +92,7 @@ Decoded decodeWav(std::span<const std::uint8_t> b) {
             d.samples.resize(frames * channels);
             const std::uint8_t* s = b.data() + body;
             for (std::size_t i = 0; i < d.samples.size(); ++i)
-                d.samples[i] = static_cast<std::int16_t>(readU16(s + 2 * i)) / 32768.f;
+                d.samples[i] = static_cast<std::int16_t>(readU16(s + 2 * i));
             return d;
         }
         pos = body + size + (size & 1);  // chunks are padded to an even size
@@ -100,15 +102,25 @@ Decoded decodeWav(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples) : name_(std::move(name)) {
+AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {
+    setSamples(channels, samples_.size());
+    samples_.resize(static_cast<std::size_t>(frames_) * channels_);
+}
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), pcm_(std::move(samples)) {
+    setSamples(channels, pcm_.size());
+    pcm_.resize(static_cast<std::size_t>(frames_) * channels_);
+}
+
+void AudioClip::setSamples(int channels, std::size_t count) {
     if (channels != 1 && channels != 2) {
         logError("Audio: clip \"", name_, "\" has ", channels, " channels; only mono and stereo play");
         return;
     }
     channels_ = channels;
-    frames_ = static_cast<int>(samples.size() / channels);
-    samples_ = std::move(samples);
-    samples_.resize(static_cast<std::size_t>(frames_) * channels_);
+    frames_ = static_cast<int>(count / channels);
 }
 
 AudioClipPtr AudioClip::fromWav(std::span<const std::uint8_t> bytes, const std::string& name) {
@@ -116,7 +128,7 @@ AudioClipPtr AudioClip::fromWav(std::span<const std::uint8_t> bytes, const std::
         Decoded d = decodeWav(bytes);
         if (d.truncated) logWarning("Audio: \"", name, "\" is cut short; playing the samples that are there");
         if (d.samples.empty()) logWarning("Audio: \"", name, "\" holds no samples");
-        return std::make_shared<AudioClip>(name, d.channels, resample(d.samples, d.channels, d.rate));
+        return std::make_shared<AudioClip>(name, d.channels, resample(std::move(d.samples), d.channels, d.rate));
     } catch (const WavError& e) {
         logError("Audio: cannot read WAV \"", name, "\": ", e.reason, "; using an empty clip");
     } catch (const std::bad_alloc&) {

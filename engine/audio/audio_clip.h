@@ -1,6 +1,7 @@
 #pragma once
-// Sound clips: float samples at the mixer's rate, decoded and resampled once when loaded so the
-// mixer never converts formats while it plays.
+// Sound clips: samples at the mixer's rate, decoded and resampled once when loaded so the mixer
+// never converts rates while it plays. Clips read from WAV files keep 16 bits a sample, as
+// much as the files have, which halves what the music holds; clips made in memory keep floats.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,6 +24,8 @@ public:
     AudioClip() = default;
     // `samples` are interleaved by channel (1 or 2 channels) at kSampleRate.
     AudioClip(std::string name, int channels, std::vector<float> samples);
+    // The same as 16-bit values (full scale 32768).
+    AudioClip(std::string name, int channels, std::vector<std::int16_t> samples);
 
     // Reads a 16-bit PCM WAV file (mono or stereo, any rate). A missing or corrupt file logs
     // an error naming it and gives an empty clip.
@@ -35,13 +38,22 @@ public:
     int frames() const { return frames_; }
     bool empty() const { return frames_ == 0; }
     float length() const { return static_cast<float>(frames_) / kSampleRate; }  // seconds
-    const float* data() const { return samples_.data(); }
+    // Sample `i` of the interleaved channels, in -1..1.
+    float sample(std::size_t i) const { return pcm_.empty() ? samples_[i] : pcm_[i] * (1.f / 32768.f); }
+    // Calls `f` with a pointer to the interleaved samples, float or 16-bit, whichever the clip keeps.
+    template <class F>
+    decltype(auto) withSamples(F&& f) const {
+        return pcm_.empty() ? f(samples_.data()) : f(pcm_.data());
+    }
 
 private:
+    void setSamples(int channels, std::size_t count);
+
     std::string name_;
     int channels_ = 1;
     int frames_ = 0;
     std::vector<float> samples_;
+    std::vector<std::int16_t> pcm_;
 };
 
 // Loads clips by name from one folder, once each, so every use of "coin" shares one clip.

@@ -2,27 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
 
+inline float level(float s) { return s; }
+inline float level(std::int16_t s) { return s * (1.f / 32768.f); }
+
 // Adds one voice into `out` with linear interpolation between the clip's frames, `step` clip
 // frames per output frame. Returns false once a non-looping voice has passed its last frame.
-bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float gain, float* out, int frames) {
-    const int n = clip.frames();
-    const float* s = clip.data();
-    const bool stereo = clip.channels() == 2;
+template <class Sample>
+bool renderSamples(const Sample* s, int n, bool stereo, double& position, double step, bool loop, float gain,
+                   float* out, int frames) {
     for (int f = 0; f < frames; ++f) {
         const int i = static_cast<int>(position);
         const int j = i + 1 < n ? i + 1 : (loop ? 0 : i);
         const auto t = static_cast<float>(position - i);
         float l, r;
         if (stereo) {
-            l = s[2 * i] + (s[2 * j] - s[2 * i]) * t;
-            r = s[2 * i + 1] + (s[2 * j + 1] - s[2 * i + 1]) * t;
+            const float li = level(s[2 * i]), ri = level(s[2 * i + 1]);
+            l = li + (level(s[2 * j]) - li) * t;
+            r = ri + (level(s[2 * j + 1]) - ri) * t;
         } else {
-            l = r = s[i] + (s[j] - s[i]) * t;
+            const float si = level(s[i]);
+            l = r = si + (level(s[j]) - si) * t;
         }
         out[2 * f] += l * gain;
         out[2 * f + 1] += r * gain;
@@ -33,6 +38,12 @@ bool renderVoice(const AudioClip& clip, double& position, double step, bool loop
         }
     }
     return true;
+}
+
+bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float gain, float* out, int frames) {
+    return clip.withSamples([&](const auto* s) {
+        return renderSamples(s, clip.frames(), clip.channels() == 2, position, step, loop, gain, out, frames);
+    });
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ void NullRenderDevice::updateTexture(TextureId id, const std::uint8_t*) {
     if (sizes_.count(id)) ++counts_.textureUpdates;
 }
 
+void NullRenderDevice::updateTextureRows(TextureId id, int, int rowCount, const std::uint8_t*) {
+    if (sizes_.count(id) && rowCount > 0) ++counts_.textureUpdates;
+}
+
 void NullRenderDevice::destroyTexture(TextureId id) {
     if (sizes_.erase(id)) ++counts_.texturesDestroyed;
 }

@@ -26,6 +26,7 @@ public:
     TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                             TextureWrap wrap) override;
     void updateTexture(TextureId id, const std::uint8_t* rgba) override;
+    void updateTextureRows(TextureId id, int firstRow, int rowCount, const std::uint8_t* rgba) override;
     void setTextureWrap(TextureId id, TextureWrap wrap) override { wraps_[id] = wrap; }
     TextureWrap textureWrap(TextureId id) const {
         auto it = wraps_.find(id);

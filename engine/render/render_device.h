@@ -36,6 +36,9 @@ public:
     virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                                     TextureWrap wrap) = 0;
     virtual void updateTexture(TextureId id, const std::uint8_t* rgba) = 0;
+    // Replaces `rowCount` whole rows from `firstRow` (counted from the top), `rgba` holding just
+    // those rows; rows outside the texture are left out.
+    virtual void updateTextureRows(TextureId id, int firstRow, int rowCount, const std::uint8_t* rgba) = 0;
     // How a loaded picture's coordinates beyond 0..1 are read (loaded pictures start clamped).
     virtual void setTextureWrap(TextureId /*id*/, TextureWrap /*wrap*/) {}
     virtual void destroyTexture(TextureId id) = 0;

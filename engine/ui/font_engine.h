@@ -48,9 +48,11 @@ class FontEngine {
 public:
     virtual ~FontEngine() = default;
     virtual const char* name() const = 0;
-    // Index of the face, or -1 (logged) when it cannot be opened.
+    // Index of the face, or -1 (logged) when its file cannot be found or opened.
     virtual int loadFace(const FaceSource& source) = 0;
     virtual int faceCount() const = 0;
+    // Whether the face's file has been read; an engine may leave that to the face's first use.
+    virtual bool faceOpened(int /*face*/) const { return true; }
     virtual bool hasGlyph(int face, char32_t codepoint) = 0;
     virtual FaceMetrics faceMetrics(int face) = 0;
     virtual GlyphMetrics glyphMetrics(int face, char32_t codepoint, FontStyle style) = 0;

@@ -86,9 +86,37 @@ GlyphBitmap GlyphAtlas::blur(const GlyphBitmap& in, float radius) {
     return out;
 }
 
+int GlyphAtlas::pageHeight(int page) const {
+    return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[page].height : 0;
+}
+
+void GlyphAtlas::setUv(AtlasGlyph& g) const {
+    const float h = static_cast<float>(pages_[g.page].height);
+    g.u0 = static_cast<float>(g.x) / pageSize_;
+    g.u1 = static_cast<float>(g.x + g.width) / pageSize_;
+    g.v0 = static_cast<float>(g.y) / h;
+    g.v1 = static_cast<float>(g.y + g.height) / h;
+}
+
+void GlyphAtlas::growPage(int page, int rows) {
+    Page& p = pages_[page];
+    int height = p.height;
+    while (height < rows) height *= 2;
+    height = std::min(height, pageSize_);
+    p.alpha.resize(static_cast<std::size_t>(pageSize_) * height, 0);
+    p.height = height;
+    p.dirtyFrom = 0;
+    p.dirtyTo = height;  // a new texture, sent whole
+    // The glyphs keep their pixels; their coordinates are fractions of the new height.
+    for (auto& [key, g] : glyphs_)
+        if (g.page == page) setUv(g);
+}
+
 bool GlyphAtlas::place(const GlyphBitmap& bmp, AtlasGlyph& out) {
     const int w = bmp.width + 2, h = bmp.height + 2;  // a clear pixel around each glyph for filtering
     if (w > pageSize_ || h > pageSize_) return false;
+    // Moves to a new shelf when this one is out of width; true when the glyph then fits in the
+    // page's full height (growing it if need be).
     auto fits = [&](Page& p) {
         if (p.cursorX + w > pageSize_) {
             p.shelfY += p.shelfH;
@@ -97,41 +125,47 @@ bool GlyphAtlas::place(const GlyphBitmap& bmp, AtlasGlyph& out) {
         }
         return p.shelfY + std::max(p.shelfH, h) <= pageSize_;
     };
-    Page* page = nullptr;
-    for (Page& p : pages_)
-        if (fits(p)) {
-            page = &p;
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i)
+        if (fits(pages_[i])) {
+            index = i;
             break;
         }
-    if (!page) {
+    if (index < 0) {
         if (static_cast<int>(pages_.size()) >= maxPages_) {
             full_ = true;
             return false;
         }
         pages_.emplace_back();
-        pages_.back().rgba.assign(static_cast<std::size_t>(pageSize_) * pageSize_ * 4, 0);
-        page = &pages_.back();
-        // The RGB of every texel is white; only coverage (alpha) varies.
-        for (std::size_t i = 0; i < page->rgba.size(); i += 4)
-            page->rgba[i] = page->rgba[i + 1] = page->rgba[i + 2] = 255;
+        pages_.back().height = firstHeight_;
+        pages_.back().alpha.assign(static_cast<std::size_t>(pageSize_) * firstHeight_, 0);
+        pages_.back().dirtyTo = firstHeight_;
+        index = static_cast<int>(pages_.size()) - 1;
     }
+    Page* page = &pages_[index];
+    if (page->shelfY + std::max(page->shelfH, h) > page->height)
+        growPage(index, page->shelfY + std::max(page->shelfH, h));
     const int x0 = page->cursorX + 1, y0 = page->shelfY + 1;
     for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x)
-            page->rgba[(static_cast<std::size_t>(y0 + y) * pageSize_ + x0 + x) * 4 + 3] =
-                bmp.alpha[static_cast<std::size_t>(y) * bmp.width + x];
+        std::copy_n(bmp.alpha.begin() + static_cast<long>(y) * bmp.width, bmp.width,
+                    page->alpha.begin() + static_cast<long>(y0 + y) * pageSize_ + x0);
     page->cursorX += w;
     page->shelfH = std::max(page->shelfH, h);
-    page->dirty = true;
-    out.page = static_cast<int>(page - pages_.data());
-    out.u0 = static_cast<float>(x0) / pageSize_;
-    out.v0 = static_cast<float>(y0) / pageSize_;
-    out.u1 = static_cast<float>(x0 + bmp.width) / pageSize_;
-    out.v1 = static_cast<float>(y0 + bmp.height) / pageSize_;
+    if (page->dirtyFrom >= page->dirtyTo) {
+        page->dirtyFrom = y0;
+        page->dirtyTo = y0 + bmp.height;
+    } else {
+        page->dirtyFrom = std::min(page->dirtyFrom, y0);
+        page->dirtyTo = std::max(page->dirtyTo, y0 + bmp.height);
+    }
+    out.page = index;
+    out.x = x0;
+    out.y = y0;
     out.left = bmp.left;
     out.top = bmp.top;
     out.width = bmp.width;
     out.height = bmp.height;
+    setUv(out);
     return true;
 }
 
@@ -152,26 +186,43 @@ const AtlasGlyph& GlyphAtlas::get(FontEngine& engine, const GlyphKey& key) {
 TextureId GlyphAtlas::pageTexture(int page, RenderDevice& device) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return 0;
     Page& p = pages_[page];
-    bool live = p.id != 0 && p.device == &device && !p.owner.expired();
+    bool live = p.id != 0 && p.device == &device && !p.owner.expired() && p.idHeight == p.height;
     if (!live) {
-        p.id = device.createTexture(pageSize_, pageSize_, p.rgba.data(), TextureFilter::Bilinear, TextureWrap::Clamp);
+        // Quads batched this frame may still point at the smaller texture, with coordinates
+        // that fit it: it goes at the end of the frame.
+        if (p.id != 0 && p.device && !p.owner.expired()) retired_.push_back({p.device, p.owner, p.id});
+        p.id = device.createTexture(pageSize_, p.height, nullptr, TextureFilter::Bilinear, TextureWrap::Clamp);
+        p.idHeight = p.height;
         p.device = &device;
         p.owner = device.lifetimeToken();
-        p.dirty = false;
-        ++uploads_;
-    } else if (p.dirty) {
-        device.updateTexture(p.id, p.rgba.data());
-        p.dirty = false;
+        p.dirtyFrom = 0;
+        p.dirtyTo = p.height;
+    }
+    if (p.id != 0 && p.dirtyFrom < p.dirtyTo) {
+        // The RGB of every texel is white; only coverage (alpha) varies.
+        const std::size_t first = static_cast<std::size_t>(p.dirtyFrom) * pageSize_;
+        const std::size_t count = static_cast<std::size_t>(p.dirtyTo - p.dirtyFrom) * pageSize_;
+        std::vector<std::uint8_t> rgba(count * 4, 255);
+        for (std::size_t i = 0; i < count; ++i) rgba[i * 4 + 3] = p.alpha[first + i];
+        device.updateTextureRows(p.id, p.dirtyFrom, p.dirtyTo - p.dirtyFrom, rgba.data());
+        p.dirtyFrom = p.dirtyTo = 0;
         ++uploads_;
     }
     return p.id;
 }
 
+void GlyphAtlas::releaseRetired() {
+    for (const Retired& r : retired_)
+        if (!r.owner.expired()) r.device->destroyTexture(r.id);
+    retired_.clear();
+}
+
 void GlyphAtlas::clear() {
     for (Page& p : pages_) {
-        for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 0;
+        std::fill(p.alpha.begin(), p.alpha.end(), 0);
         p.shelfY = p.shelfH = p.cursorX = 0;
-        p.dirty = true;
+        p.dirtyFrom = 0;
+        p.dirtyTo = p.height;
     }
     glyphs_.clear();
     full_ = false;

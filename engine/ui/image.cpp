@@ -56,9 +56,16 @@ void Image::draw(UiDrawContext& ctx) {
     TextureId tex = 0;
     if (sprite && sprite->texture()) {
         Rect sr = sprite->rect();
-        float texelsAcross = std::max(1.f, sr.width);
-        float scale = ctx.pixelScale * std::fabs(r.width) / texelsAcross;
-        if (type == Type::Sliced) scale = std::max(scale, ctx.pixelScale * 100.f / sprite->pixelsPerUnit());
+        float scale = ctx.pixelScale * std::fabs(r.width) / std::max(1.f, sr.width);
+        const SpriteBorder b = sprite->border();
+        if (type == Type::Sliced && (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) {
+            // The corners are drawn at the border scale and the rest is stretched: a raster for
+            // the whole stretch (a wide dialogue box) would be many times what anyone sees. The
+            // middle stays as sharp as it is drawn along its less stretched side.
+            const float across = std::min(scale, ctx.pixelScale * std::fabs(r.height) / std::max(1.f, sr.height));
+            const float multiplier = pixelsPerUnitMultiplier > 0.f ? pixelsPerUnitMultiplier : 1.f;
+            scale = std::max(across, ctx.pixelScale * 100.f / sprite->pixelsPerUnit() / multiplier);
+        }
         tex = sprite->texture()->deviceTexture(*ctx.device, scale);
     }
     switch (type) {

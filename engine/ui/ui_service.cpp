@@ -199,6 +199,7 @@ void UiService::installPass() {
 
 void UiService::afterLateUpdate(App& app) {
     // A full atlas is emptied between frames; what is on screen is drawn again next frame.
+    atlas_.releaseRetired();
     if (atlas_.nearlyFull()) {
         logInfo("Glyph atlas full (", atlas_.glyphCount(), " glyphs); starting it again");
         atlas_.clear();

@@ -59,6 +59,8 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     logInfo("SDL: ", SDL_GetCurrentVideoDriver(), " video, ", info.name, " renderer, vsync ", vsync_ ? "on" : "off");
     device_ = std::make_shared<SdlRenderDevice>(renderer);
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && SDL_strncmp(info.name, "opengl", 6) == 0)
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 
     app_ = &app;
     app.setBackend(this);
@@ -99,6 +101,11 @@ void SdlBackend::render(App& app) {
     if (!device_ || !device_->renderer() || events_.minimized()) return;
     app.service<RenderService>().render(app);
     SDL_RenderPresent(device_->renderer());
+    // Presenting to an offscreen surface neither submits the frame nor waits for it, so a
+    // software GL driver bins frame after frame into new command stores (64 KB per texture
+    // change), and keeps every store it ever made: 70 MB for frames nobody sees. Finishing
+    // each frame keeps it to one store.
+    if (glFinish_) glFinish_();
     if (vsync_ && !vsyncChecked_) checkVsync();
 }
 
@@ -162,6 +169,7 @@ void SdlBackend::shutdown() {
     }
     app_ = nullptr;
     display_ = nullptr;
+    glFinish_ = nullptr;
     if (device_) {
         device_->release();
         device_.reset();

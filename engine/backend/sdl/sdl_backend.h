@@ -45,6 +45,8 @@ private:
     SdlDisplay* display_ = nullptr;  // owned by the App's Screen
     SdlAudioDevice audio_;
     SdlEventMapper events_;
+    // glFinish of the renderer's GL context when it draws offscreen: see render().
+    void (*glFinish_)() = nullptr;
     bool vsync_ = false;
     bool vsyncChecked_ = false;
     int presents_ = 0;

@@ -109,6 +109,16 @@ void SdlRenderDevice::updateTexture(TextureId id, const std::uint8_t* rgba) {
     SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
 }
 
+void SdlRenderDevice::updateTextureRows(TextureId id, int firstRow, int rowCount, const std::uint8_t* rgba) {
+    auto it = textures_.find(id);
+    if (it == textures_.end() || !rgba) return;
+    const int from = std::max(0, firstRow), to = std::min(it->second.height, firstRow + rowCount);
+    if (to <= from) return;
+    const SDL_Rect rows{0, from, it->second.width, to - from};
+    const int pitch = it->second.width * 4;
+    SDL_UpdateTexture(it->second.texture, &rows, rgba + static_cast<std::size_t>(from - firstRow) * pitch, pitch);
+}
+
 void SdlRenderDevice::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;

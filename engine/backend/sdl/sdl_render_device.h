@@ -24,6 +24,7 @@ public:
     TextureId createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,
                             TextureWrap wrap) override;
     void updateTexture(TextureId id, const std::uint8_t* rgba) override;
+    void updateTextureRows(TextureId id, int firstRow, int rowCount, const std::uint8_t* rgba) override;
     void destroyTexture(TextureId id) override;
     bool textureSize(TextureId id, int& width, int& height) const override;
     void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,

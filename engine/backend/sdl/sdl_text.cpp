@@ -28,26 +28,26 @@ public:
     }
     const char* name() const override { return "SDL_ttf"; }
 
+    // A face is only checked for here; its file is opened when a glyph is first asked of it, so
+    // the faces of scripts nobody reads (a Korean face in a German game) cost nothing.
     int loadFace(const FaceSource& src) override {
-        TTF_Font* f = TTF_OpenFontIndex(src.file.c_str(), kMetricsSize, src.index);
-        if (!f) {
-            logError("Font face '", src.name, "' (", src.file, ") cannot be opened: ", TTF_GetError());
+        SDL_RWops* rw = SDL_RWFromFile(src.file.c_str(), "rb");
+        if (!rw) {
+            logError("Font face '", src.name, "' (", src.file, ") cannot be opened: ", SDL_GetError());
             return -1;
         }
+        SDL_RWclose(rw);
         Face face;
         face.source = src;
-        face.metrics.ascent = static_cast<float>(TTF_FontAscent(f)) / kMetricsSize;
-        face.metrics.descent = static_cast<float>(-TTF_FontDescent(f)) / kMetricsSize;
-        face.metrics.lineHeight = static_cast<float>(TTF_FontLineSkip(f)) / kMetricsSize;
-        files_[{src.file, src.index}] = {f, kMetricsSize, TTF_STYLE_NORMAL};
         faces_.push_back(std::move(face));
         return static_cast<int>(faces_.size()) - 1;
     }
 
     int faceCount() const override { return static_cast<int>(faces_.size()); }
+    bool faceOpened(int face) const override { return valid(face) && faces_[face].state == Face::Open; }
 
     bool hasGlyph(int face, char32_t cp) override {
-        if (!valid(face)) return false;
+        if (!open(face)) return false;
         Face& f = faces_[face];
         auto it = f.provides.find(cp);
         if (it != f.provides.end()) return it->second;
@@ -57,10 +57,10 @@ public:
         return has;
     }
 
-    FaceMetrics faceMetrics(int face) override { return valid(face) ? faces_[face].metrics : FaceMetrics{}; }
+    FaceMetrics faceMetrics(int face) override { return open(face) ? faces_[face].metrics : FaceMetrics{}; }
 
     GlyphMetrics glyphMetrics(int face, char32_t cp, FontStyle style) override {
-        if (!valid(face)) return {};
+        if (!open(face)) return {};
         Face& f = faces_[face];
         std::uint64_t key = (static_cast<std::uint64_t>(style) << 32) | cp;
         auto it = f.glyphs.find(key);
@@ -77,7 +77,7 @@ public:
     }
 
     bool rasterize(int face, char32_t cp, FontStyle style, int px, GlyphBitmap& out) override {
-        if (!valid(face) || px <= 0) return false;
+        if (!open(face) || px <= 0) return false;
         TTF_Font* font = fontFor(face, style, px);
         if (!font) return false;
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
@@ -123,6 +123,7 @@ public:
 
 private:
     struct Face {
+        enum State { Unopened, Open, Broken } state = Unopened;
         FaceSource source;
         FaceMetrics metrics;
         std::unordered_map<char32_t, bool> provides;
@@ -135,6 +136,30 @@ private:
     };
 
     bool valid(int face) const { return face >= 0 && face < static_cast<int>(faces_.size()); }
+
+    // Opens the face's file on first use; one that will not open is reported once and then has
+    // no glyphs, so the fallback faces draw them.
+    bool open(int face) {
+        if (!valid(face)) return false;
+        Face& f = faces_[face];
+        if (f.state != Face::Unopened) return f.state == Face::Open;
+        const FaceSource& src = f.source;
+        TTF_Font* font = TTF_OpenFontIndex(src.file.c_str(), kMetricsSize, src.index);
+        if (!font) {
+            logError("Font face '", src.name, "' (", src.file, ") cannot be opened: ", TTF_GetError(),
+                     "; its glyphs come from the other faces");
+            f.state = Face::Broken;
+            return false;
+        }
+        f.metrics.ascent = static_cast<float>(TTF_FontAscent(font)) / kMetricsSize;
+        f.metrics.descent = static_cast<float>(-TTF_FontDescent(font)) / kMetricsSize;
+        f.metrics.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / kMetricsSize;
+        // Another face's style may have opened the same file already.
+        auto [it, added] = files_.try_emplace({src.file, src.index}, OpenFont{font, kMetricsSize, TTF_STYLE_NORMAL});
+        if (!added) TTF_CloseFont(font);
+        f.state = Face::Open;
+        return true;
+    }
 
     // One open font per file: resized and restyled as needed (glyph pictures are cached above
     // this, so switching is rare). A style without its own file is made by SDL_ttf.

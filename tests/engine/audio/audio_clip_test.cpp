@@ -87,14 +87,14 @@ TEST_F(ClipTest, ReadsMonoAndStereoAtTheMixerRate) {
     const auto mono = AudioClip::fromWav(wav({}, {16384, -16384, 0, 32767}), "mono.wav");
     EXPECT_EQ(mono->channels(), 1);
     EXPECT_EQ(mono->frames(), 4);
-    EXPECT_FLOAT_EQ(mono->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(mono->data()[1], -0.5f);
-    EXPECT_FLOAT_EQ(mono->data()[3], 32767.f / 32768.f);
+    EXPECT_FLOAT_EQ(mono->sample(0), 0.5f);
+    EXPECT_FLOAT_EQ(mono->sample(1), -0.5f);
+    EXPECT_FLOAT_EQ(mono->sample(3), 32767.f / 32768.f);
 
     const auto stereo = AudioClip::fromWav(wav({.channels = 2}, {8192, -8192, 8192, -8192}), "stereo.wav");
     EXPECT_EQ(stereo->channels(), 2);
     EXPECT_EQ(stereo->frames(), 2);
-    EXPECT_FLOAT_EQ(stereo->data()[1], -0.25f);
+    EXPECT_FLOAT_EQ(stereo->sample(1), -0.25f);
     EXPECT_EQ(capture->count(LogLevel::Error), 0);
 }
 
@@ -109,7 +109,7 @@ TEST_F(ClipTest, ConvertsOtherRates) {
             AudioClip::fromWav(wav({.rate = c.rate}, std::vector<std::int16_t>(c.frames, 16384)), "r.wav");
         EXPECT_EQ(clip->frames(), 4800) << c.rate;
         EXPECT_NEAR(clip->length(), 0.1f, 1e-6f) << c.rate;
-        for (int i : {0, 1, 2400, 4799}) EXPECT_FLOAT_EQ(clip->data()[i], 0.5f) << c.rate << " frame " << i;
+        for (int i : {0, 1, 2400, 4799}) EXPECT_FLOAT_EQ(clip->sample(i), 0.5f) << c.rate << " frame " << i;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "audio_test_clips.h"
 
 using namespace engine;
@@ -196,4 +199,25 @@ TEST_F(SourceTest, SettingsAreKeptInRange) {
 TEST_F(SourceTest, TooManyOneShotsDropTheOldest) {
     for (int i = 0; i < AudioSourceState::kMaxOneShots + 5; ++i) source.playOneShot(constantClip(10, 0.01f));
     EXPECT_EQ(mixer.activeVoiceCount(), AudioSourceState::kMaxOneShots);
+}
+
+// A clip read from a file keeps its 16-bit samples and plays them at the levels they stand for,
+// mono and stereo, between samples too.
+TEST_F(SourceTest, SixteenBitClipsPlayAtTheirLevels) {
+    struct Case {
+        int channels;
+        std::vector<std::int16_t> pcm;
+        std::vector<float> left;  // at half speed
+    };
+    const Case cases[] = {{1, {16384, -8192, 32767, 0}, {0.5f, 0.125f, -0.25f}},
+                          {2, {-16384, 3, 8192, 3}, {-0.5f, -0.125f, 0.25f}}};
+    for (const Case& c : cases) {
+        source.setClip(std::make_shared<AudioClip>("pcm", c.channels, c.pcm));
+        EXPECT_FLOAT_EQ(source.clip()->sample(0), c.pcm[0] / 32768.f);
+        source.setPitch(0.5f);
+        source.play();
+        const auto out = render(mixer, 3);
+        for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(out[k], c.left[k]) << c.channels << " channels, frame " << k;
+        source.stop();
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/testing/world.h"
 #include "engine/ui/ui_service.h"
@@ -132,4 +133,36 @@ TEST_F(ImageFixture, RawImageScrollsItsTextureRectangle) {
     EXPECT_FLOAT_EQ(minU, 0.25f);
     EXPECT_FLOAT_EQ(maxU, 2.25f);
     EXPECT_NE(device.triangles[0].texture, 0u);
+}
+
+// A sliced vector picture is rasterised for its corners and for its less stretched side: a box
+// many times its picture's width does not get a raster that wide.
+TEST_F(ImageFixture, SlicedVectorArtIsRasterisedForItsCornersNotItsStretch) {
+    const auto file = w.dataDir() / "box.svg";
+    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='240'>"
+                           "<rect width='400' height='240' rx='40' fill='#a60'/></svg>";
+    auto texture = FileTexture::open(file);
+    ASSERT_TRUE(texture);
+    Image& img = makeImage(w.app(), canvas.object(), "Box", {0, 0}, {400, 240});
+    img.sprite = Sprite::create(texture, {0, 0, 400, 240}, {0.5f, 0.5f}, 100.f, {48, 48, 48, 48});
+    struct Case {
+        Vec2 size;
+        Image::Type type;
+        int rasterHeight;
+    };
+    for (const Case& c : {Case{{1692, 324}, Image::Type::Sliced, 360},      // 1.35 across, in quarter steps
+                          Case{{400, 960}, Image::Type::Sliced, 240},       // 1 across
+                          Case{{200, 120}, Image::Type::Sliced, 240},       // smaller: the corners' own scale
+                          Case{{1692, 324}, Image::Type::Simple, 1020}}) {  // a plain picture is drawn that wide
+        img.rectTransform().setSizeDelta(c.size);
+        img.type = c.type;
+        uitest::RecordingDevice dev;  // a device of its own sees the picture for the first time
+        w.step();
+        w.app().service<UiService>().drawInterface(dev);
+        ASSERT_FALSE(dev.triangles.empty());
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(dev.textureSize(dev.triangles[0].texture, rw, rh));
+        EXPECT_EQ(rh, c.rasterHeight) << c.size.x << "x" << c.size.y;
+        EXPECT_EQ(rw * 240, rh * 400);
+    }
 }

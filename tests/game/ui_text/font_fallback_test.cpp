@@ -2,6 +2,7 @@
 // ten interface languages all find their glyphs, and the glyphs rasterise.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/backend/sdl/sdl_text.h"
@@ -108,4 +109,55 @@ TEST_F(SdlText, GlyphsRasteriseWithTheirInkAboveTheBaseline) {
     int face = fonts.faceFor(fonts.defaultFont(), U'W');
     EXPECT_GT(engine.glyphMetrics(face, U'W', FontStyle::Bold).advance,
               engine.glyphMetrics(face, U'W', FontStyle::Normal).advance);
+}
+
+// The faces of other scripts are not read until a glyph is asked of them: a Latin line opens
+// DejaVu Sans alone, a Korean one then opens Nanum Gothic and still not the Japanese face.
+TEST_F(SdlText, FacesOfOtherScriptsOpenOnFirstUse) {
+    FontLibrary& fonts = ui.fonts();
+    FontEngine& engine = ui.fontEngine();
+    auto opened = [&](const std::string& name) {
+        for (int f = 0; f < engine.faceCount(); ++f)
+            if (fonts.faceName(f) == name) return engine.faceOpened(f);
+        ADD_FAILURE() << name << " is not listed";
+        return false;
+    };
+    Object& canvas = w.app().createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    Object& o = w.app().createObject("Line", &canvas);
+    rectTransformOf(o).setSizeDelta({1600, 100});
+    Label& label = o.addComponent<Label>();
+    label.setText("Chop the trees, gather the wood!");
+    ASSERT_GT(label.textInfo().characterCount(), 0);
+    EXPECT_TRUE(opened("DejaVu Sans"));
+    for (const char* other : {"WenQuanYi Micro Hei", "IPA Gothic", "Nanum Gothic"})
+        EXPECT_FALSE(opened(other)) << other;
+
+    label.setFont(ui.font("Korean"));
+    label.setText("나무를 베고 장작을 모으세요!");
+    for (const CharacterInfo& c : label.textInfo().characters)
+        if (c.character != U' ') {
+            EXPECT_EQ(fonts.faceName(c.face), "Nanum Gothic");
+        }
+    EXPECT_TRUE(opened("Nanum Gothic"));
+    EXPECT_FALSE(opened("IPA Gothic"));
+}
+
+// A face file that is there but is no font is reported once, when first used, and the other
+// faces draw its glyphs.
+TEST_F(SdlText, AFaceThatWillNotOpenLeavesItsGlyphsToTheOthers) {
+    const auto broken = w.dataDir() / "broken.ttf";
+    std::ofstream(broken) << "not a font";
+    FontLibrary library;
+    ASSERT_TRUE(library.loadFromText(
+        ui.fontEngine(),
+        R"({"faces": [{"name": "Broken", "file": ")" + broken.string() +
+            R"("}, {"name": "DejaVu Sans", "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}],
+                                         "fonts": [{"name": "Plain", "faces": ["Broken", "DejaVu Sans"]}], "default": "Plain"})",
+        {}, "test fonts"));
+    EXPECT_FALSE(w.log().contains(LogLevel::Error, "broken.ttf"));
+    for (char32_t c : {U'A', U'b', U'A'})
+        EXPECT_EQ(library.faceName(library.faceFor(library.defaultFont(), c)), "DejaVu Sans");
+    EXPECT_EQ(w.log().count(LogLevel::Error), 1);
+    EXPECT_TRUE(w.log().contains(LogLevel::Error, "broken.ttf"));
 }
