@@ -100,6 +100,9 @@ TEST(CommandLine, BadValuesAreRefusedWithAUsageLineAndExit2) {
         {"--size", "100x100"},
         {"--frames"},
         {"--no-such-option"},
+        {"--lang", "xx"},
+        {"--lang", ""},
+        {"--screenshot", "shot.png", "--frames", "2"},
     };
     Folder f;
     for (const auto& args : cases) {
@@ -109,6 +112,34 @@ TEST(CommandLine, BadValuesAreRefusedWithAUsageLineAndExit2) {
         const Outcome r = run(full, f);
         EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_NE(r.err.find("timberfarm: "), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(f.path / "data" / "settings.json"));  // none of them started the game
+}
+
+// An empty folder name would otherwise mean the default folder: someone's real saves.
+TEST(CommandLine, AnEmptyDataFolderIsRefusedWithTheUsageLine) {
+    Folder f;
+    const fs::path err = f.path / "stderr.txt";
+    // Were it taken as the default, it would be this one, not the real one.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", f.path.c_str(), 1);
+    const int code = wait(start({"--headless", "--frames", "2", "--data-dir", ""}, err));
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(readAll(err).find("Usage: timberfarm"), std::string::npos) << readAll(err);
+    EXPECT_FALSE(fs::exists(f.path / "timberfarm"));
+}
+
+TEST(CommandLine, AnOfferedLanguageOrItsRegionalFormStarts) {
+    Folder f;
+    for (const std::string lang : {"de", "en-GB"}) {
+        SCOPED_TRACE(lang);
+        const Outcome r = run({"--headless", "--frames", "2", "--lang", lang}, f);
+        EXPECT_EQ(r.code, 0) << r.err;
     }
 }
 
