@@ -198,17 +198,42 @@ std::string quotedForLog(const std::string& s) {
            std::to_string(s.size()) + " bytes in all)";
 }
 
+constexpr int kNotRegular = -1;
+
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
 // Reads the whole file, up to `limit` bytes. nullopt with err == ENOENT means there is no file;
-// with err == EFBIG, that it is larger than the limit (`size` then holds its size).
-std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, int& err, std::uintmax_t& size) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// with err == EFBIG, that it is larger than the limit (`size` then holds its size); with
+// kNotRegular, that it is no regular file (`kind` says what it is).
+std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, int& err, std::uintmax_t& size,
+                                    std::string& kind) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one forever. What was
+    // opened is checked, not the name, so nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         err = errno;
         return std::nullopt;
     }
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = kNotRegular;
+        kind = kindOf(st.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         size = static_cast<std::uintmax_t>(st.st_size);
         err = EFBIG;
         ::close(fd);
@@ -449,8 +474,15 @@ bool SettingsStore::open(const fs::path& file) {
 void SettingsStore::load() {
     int err = 0;
     std::uintmax_t size = 0;
-    const std::optional<std::string> bytes = readFile(path_, kMaxFileBytes, err, size);
+    std::string kind;
+    const std::optional<std::string> bytes = readFile(path_, kMaxFileBytes, err, size, kind);
     if (!bytes && err == ENOENT) return;
+    if (!bytes && err == kNotRegular) {
+        writable_ = false;
+        logError("Settings file ", path_, " cannot be read (it is ", kind,
+                 ", not a regular file); it is left where it is, and this session plays from defaults without saving");
+        return;
+    }
     if (!bytes && err != EFBIG) {
         // The file may be whole and only out of reach for now: it is not ours to replace.
         writable_ = false;

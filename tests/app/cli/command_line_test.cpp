@@ -2,6 +2,7 @@
 // terminating signal handled like a closed window.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,4 +178,17 @@ TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstClea
 
     // Gone, it lets the next copy in.
     EXPECT_EQ(run({"--headless", "--frames", "5"}, f).code, 0);
+}
+
+// FIFOs where the settings and the remembered language should be: refused, named, and the game plays.
+TEST(CommandLine, FifosInPlaceOfTheSettingsAndLanguageFilesDoNotStallTheStart) {
+    Folder f;
+    const fs::path data = f.path / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "settings.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((data / "locale.txt").c_str(), 0644), 0);
+    const Outcome r = run({"--headless", "--frames", "2"}, f);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json\" cannot be read (it is a FIFO"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("locale.txt is not a regular file"), std::string::npos) << r.err;
 }
