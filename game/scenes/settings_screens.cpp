@@ -25,6 +25,7 @@
 #include "game/flow/settings_window.h"
 #include "game/scenes/content.h"
 #include "game/scenes/content_fields.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -182,9 +183,9 @@ void buildMenuSettings(engine::Scene& scene, Object& canvas, Object* menu) {
     if (menu) wireSettingsButton(menu, "Settings");
 }
 
-void buildHubMusic(engine::Scene& scene) {
+void buildHubMusic(HubParts& parts) {
     const Data d;
-    buildPlaylist(scene, d.root.child("music"), "hubFirstTrack");
+    buildPlaylist(parts.scene, d.root.child("music"), "hubFirstTrack");
 }
 
 void wireSettingsButton(Object* root, const std::string& path) {
