@@ -180,15 +180,17 @@ TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstClea
     EXPECT_EQ(run({"--headless", "--frames", "5"}, f).code, 0);
 }
 
-// FIFOs where the settings and the remembered language should be: refused, named, and the game plays.
+// FIFOs where the settings, the remembered language and the log should be: refused, named, and the game plays.
 TEST(CommandLine, FifosInPlaceOfTheSettingsAndLanguageFilesDoNotStallTheStart) {
     Folder f;
     const fs::path data = f.path / "data";
     fs::create_directories(data);
     ASSERT_EQ(::mkfifo((data / "settings.json").c_str(), 0644), 0);
     ASSERT_EQ(::mkfifo((data / "locale.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((data / "timberfarm.log").c_str(), 0644), 0);
     const Outcome r = run({"--headless", "--frames", "2"}, f);
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Log file could not be opened"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("settings.json\" cannot be read (it is a FIFO"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("locale.txt is not a regular file"), std::string::npos) << r.err;
 }
