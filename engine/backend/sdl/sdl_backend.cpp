@@ -13,6 +13,7 @@
 #include "engine/platform/cursor.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_service.h"
+#include "engine/store/screen_memory.h"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     auto display = std::make_unique<SdlDisplay>(window_);
     display_ = display.get();
     app.service<Screen>().setDisplay(std::move(display));
+    rememberAppliedScreenModes(app);
     // A full-screen window covers the desktop; the display keeps the size the player chose.
     if (remembered && full) display_->apply(remembered->resolution, FullScreenMode::FullScreenWindow);
     audio_.open(app.service<AudioService>().mixer());  // logs and runs silent without a device

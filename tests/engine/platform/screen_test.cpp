@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/store/screen_memory.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 
