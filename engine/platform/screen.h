@@ -84,8 +84,12 @@ struct ScreenMode {
 void rememberScreenMode(SettingsStore& store, const ScreenMode& mode);
 std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store);
 // The remembered mode a backend starts with: none when nothing is remembered; none, with a log
-// line, when a side is outside 320..16384 or larger than `desktop` (the default window then).
+// line, when a side is outside 320..16384 (the default window then); the same mode at the
+// desktop's size, with a log line, when it is larger than `desktop`.
 std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution desktop);
+// A window no larger than the desktop, shrunk at its own shape when it would be (an unknown
+// desktop, a side of 0 or less, leaves it as it is).
+Resolution fitToDesktop(Resolution window, Resolution desktop);
 
 class Screen : public Service {
 public:
