@@ -48,6 +48,17 @@ Resolution HeadlessDisplay::desktop() {
     return best;
 }
 
+Resolution fitToDesktop(Resolution window, Resolution desktop) {
+    if (desktop.width <= 0 || desktop.height <= 0 || window.width <= 0 || window.height <= 0) return window;
+    if (window.width <= desktop.width && window.height <= desktop.height) return window;
+    // Shrunk at its own shape, so the default 16:9 window stays 16:9 on a small screen.
+    const double k = std::min(static_cast<double>(desktop.width) / window.width,
+                              static_cast<double>(desktop.height) / window.height);
+    window.width = std::max(1, static_cast<int>(window.width * k));
+    window.height = std::max(1, static_cast<int>(window.height * k));
+    return window;
+}
+
 // ---- Screen ----
 
 std::vector<Resolution> tidyResolutions(std::vector<Resolution> modes) {

@@ -79,6 +79,9 @@ struct ScreenMode {
     Resolution resolution;
     FullScreenMode mode = FullScreenMode::Windowed;
 };
+// A window no larger than the desktop, shrunk at its own shape when it would be (an unknown
+// desktop, a side of 0 or less, leaves it as it is).
+Resolution fitToDesktop(Resolution window, Resolution desktop);
 
 class Screen : public Service {
 public:

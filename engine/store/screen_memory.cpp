@@ -54,14 +54,18 @@ std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution
     if (!m) return std::nullopt;
     const int w = m->resolution.width, h = m->resolution.height;
     const bool inRange = w >= kMinStartSide && h >= kMinStartSide && w <= kMaxSide && h <= kMaxSide;
-    const bool fits = desktop.width <= 0 || desktop.height <= 0 || (w <= desktop.width && h <= desktop.height);
-    if (!inRange || !fits) {
-        logWarning("Screen: the remembered size ", w, " x ", h, " is ",
-                   inRange ? "larger than the desktop (" + std::to_string(desktop.width) + " x " +
-                                 std::to_string(desktop.height) + ")"
-                           : "outside " + std::to_string(kMinStartSide) + ".." + std::to_string(kMaxSide),
+    if (!inRange) {
+        logWarning("Screen: the remembered size ", w, " x ", h, " is outside ", kMinStartSide, "..", kMaxSide,
                    "; starting with the default window");
         return std::nullopt;
+    }
+    const bool fits = desktop.width <= 0 || desktop.height <= 0 || (w <= desktop.width && h <= desktop.height);
+    if (!fits) {
+        // A smaller monitor than last time: the player's choice of full screen or a window stays,
+        // at the size this desktop has.
+        logWarning("Screen: the remembered size ", w, " x ", h, " is larger than the desktop (", desktop.width, " x ",
+                   desktop.height, "); starting at the desktop's size");
+        m->resolution = desktop;
     }
     return m;
 }

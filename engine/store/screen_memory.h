@@ -15,7 +15,8 @@ class SettingsStore;
 void rememberScreenMode(SettingsStore& store, const ScreenMode& mode);
 std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store);
 // The remembered mode a backend starts with: none when nothing is remembered; none, with a log
-// line, when a side is outside 320..16384 or larger than `desktop` (the default window then).
+// line, when a side is outside 320..16384 (the default window then); the same mode at the
+// desktop's size, with a log line, when it is larger than `desktop`.
 std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution desktop);
 // From now on every mode the app's Screen applies is remembered in the app's store (the one set
 // at that moment; none, nothing remembered). The backends call it when they start.

@@ -43,6 +43,7 @@
 #include "game/hub/item_manager.h"
 #include "game/hub/offline_production_manager.h"
 #include "game/hub/progress_bar_type.h"
+#include "game/hub/sky_cover.h"
 #include "game/hub/zq_button_controller.h"
 #include "game/hub/zq_hold_button.h"
 #include "game/hub/zq_progress_manager.h"
@@ -191,6 +192,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     auto& skySprite = skyObject.addComponent<engine::SpriteRenderer>();
     skySprite.sprite = sprites.get(sky.text("sprite", ""));
     skySprite.sortingLayerName = "Background";
+    skyObject.addComponent<SkyCover>();
     for (const Reader& cl : root.array("clouds")) {
         Object& cloud = scene.createObject("Cloud", &camera);
         const Vec2 at = cl.vec2("at", {});

@@ -181,6 +181,7 @@ struct Spec {
     float fillAmount = 1.f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool cover = false;
     bool fillCenter = true;
     std::optional<engine::Color> color;
     bool hasText = false;
@@ -226,6 +227,7 @@ void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
         if (auto t = choice<T>(*o, "type", {{"simple", T::Simple}, {"sliced", T::Sliced}, {"filled", T::Filled}}, c))
             s.type = *t;
         if (auto p = flag(*o, "preserveAspect", c)) s.preserveAspect = *p;
+        if (auto f = choice<bool>(*o, "fit", {{"stretch", false}, {"cover", true}}, c)) s.cover = *f;
         if (auto p = flag(*o, "fillCenter", c)) s.fillCenter = *p;
         if (o->contains("fill")) {
             const json& f = (*o)["fill"];
@@ -363,6 +365,7 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         img.fillAmount = s.fillAmount;
         img.fillClockwise = s.fillClockwise;
         img.preserveAspect = s.preserveAspect;
+        img.cover = s.cover;
         img.fillCenter = s.fillCenter;
         if (s.color) img.setColor(*s.color);
         img.raycastTarget = s.raycast.value_or(s.button);
@@ -519,7 +522,10 @@ engine::Object* build(engine::Object& parent, const std::string& file, const std
 
 engine::Object& makeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
     engine::Object& o = scene.createObject(name);
-    o.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    auto& canvas = o.addComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    // Every screen is laid out on 1920x1080; a 4:3 or 21:9 window adds room rather than cutting.
+    canvas.screenMatch = engine::Canvas::ScreenMatch::Expand;
     return o;
 }
 

@@ -17,7 +17,9 @@
 //               "border": [l, b, r, t],             nine-slice border (else the kit's, see below)
 //               "fill": {"method": "horizontal" | "vertical" | "radial360",
 //                        "origin": "left" | "right" | "bottom" | "top", "amount": 0, "clockwise": true},
-//               "preserveAspect": true, "fillCenter": false}
+//               "preserveAspect": true, "fillCenter": false,
+//               "fit": "cover"}                      full-screen art: fills the rectangle at its own
+//                                                    proportions, the excess cut ("stretch" by default)
 //              "" is an image whose picture the scene sets later
 //    "color": "#RRGGBB" | "#RRGGBBAA", the image's tint (a node with a colour and no sprite is a plain
 //                                      rectangle) or the text's colour

@@ -29,9 +29,15 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     imageStarted_ = true;
 
     std::optional<ScreenMode> remembered;
-    if (config.restoreScreenMode) remembered = startScreenMode(app.store(), SdlDisplay().desktop());
-    const int width = remembered ? remembered->resolution.width : config.width;
-    const int height = remembered ? remembered->resolution.height : config.height;
+    // The default window (no size on the command line) never opens larger than the desktop.
+    Resolution size{config.width, config.height, {}};
+    if (config.restoreScreenMode) {
+        const Resolution desktop = SdlDisplay().desktop();
+        remembered = startScreenMode(app.store(), desktop);
+        size = fitToDesktop(remembered ? remembered->resolution : size, desktop);
+    }
+    const int width = size.width;
+    const int height = size.height;
     const bool full = remembered ? remembered->mode == FullScreenMode::FullScreenWindow : config.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
