@@ -24,6 +24,7 @@
 #include "game/flow/random_background_music.h"
 #include "game/flow/settings_window.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/screen_builder.h"
 
@@ -33,6 +34,9 @@ using content::Reader;
 using engine::Object;
 
 namespace {
+
+// Tracks of the playlist: each is a clip loaded.
+constexpr std::size_t kMaxNames = 64;
 
 struct Data {
     nlohmann::json json = content::loadData("settings.json");
@@ -147,7 +151,7 @@ void buildPlaylist(engine::Scene& scene, const Reader& music, const std::string&
     auto& player = o.addComponent<RandomBackgroundMusic>();
     // Each scene brings its own player, so a level plays its own loop alone.
     player.dontDestroyOnLoad = false;
-    for (const std::string& name : music.texts("playlist"))
+    for (const std::string& name : content::boundedTexts(music, "playlist", kMaxNames))
         if (engine::AudioClipPtr c = clip(app, name)) player.musicTracks.push_back(c);
     player.firstTrackOverride = clip(app, music.text(firstTrackKey, ""));
     o.setActive(true);
