@@ -44,6 +44,12 @@ void ZQ_ProgressManager::start() {
         if (!bar.spawnButton) logError("[", kind, "] SpawnButton is NOT assigned!");
         if (!bar.animalSpawnPoint) logError("[", kind, "] AnimalSpawnPoint is NOT assigned!");
         if (bar.spawnCosts.empty()) logWarning("[", kind, "] SpawnCosts list is empty!");
+        // Every price sold is an animal in the scene; a stored count places no more than this either.
+        if (bar.spawnCosts.size() > static_cast<std::size_t>(kMaxAnimalsPerKind)) {
+            logWarning("[", kind, "] SpawnCosts lists ", bar.spawnCosts.size(), " prices; only the first ",
+                       kMaxAnimalsPerKind, " are sold");
+            bar.spawnCosts.resize(static_cast<std::size_t>(kMaxAnimalsPerKind));
+        }
 
         if (Image* fill = bar.fillImage.get()) fill->fillAmount = 0.f;
         if (Object* up = bar.UpgaradeButton.get()) bar.upgradeButtonOriginalScale = up->transform().localScale();

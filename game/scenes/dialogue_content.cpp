@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_cache.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 
 namespace game {
 
@@ -16,6 +17,10 @@ namespace {
 // Highest node index a file may use: far beyond any story, low enough that a typo cannot ask
 // for millions of empty nodes.
 constexpr int kMaxNodeIndex = 999;
+// Lines of one node, shown one per click.
+constexpr std::size_t kMaxLines = 1000;
+// Choices of one node: each is a button on the panel.
+constexpr std::size_t kMaxChoices = 8;
 
 void readTranslations(const Reader& r, VNManager::Translations& t) {
     t.tr = r.text("tr", "");
@@ -63,7 +68,8 @@ VNManager::Choice readChoice(const Reader& r) {
 std::vector<VNManager::Node> readDialogue(engine::App& app, const nlohmann::json& data, const std::string& file) {
     const Reader root(data, file);
     std::map<int, VNManager::Node> byIndex;
-    for (const Reader& n : root.array("nodes")) {
+    // Nodes: their indices lie within 0 to kMaxNodeIndex, so a longer list only repeats them.
+    for (const Reader& n : content::boundedArray(root, "nodes", kMaxNodeIndex + 1)) {
         if (!n.has("index")) {
             engine::logWarning(n.path(), ".index: missing; node skipped");
             continue;
@@ -78,8 +84,8 @@ std::vector<VNManager::Node> readDialogue(engine::App& app, const nlohmann::json
             continue;
         }
         VNManager::Node node;
-        for (const Reader& l : n.array("lines")) node.lines.push_back(readLine(app, l));
-        for (const Reader& c : n.array("choices")) node.choices.push_back(readChoice(c));
+        for (const Reader& l : content::boundedArray(n, "lines", kMaxLines)) node.lines.push_back(readLine(app, l));
+        for (const Reader& c : content::boundedArray(n, "choices", kMaxChoices)) node.choices.push_back(readChoice(c));
         byIndex.emplace(index, std::move(node));
     }
     std::vector<VNManager::Node> nodes(byIndex.empty() ? 0 : static_cast<std::size_t>(byIndex.rbegin()->first) + 1);

@@ -30,6 +30,7 @@
 #include "game/gathering/zq_beam.h"
 #include "game/gathering/zq_spawn_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/screen_builder.h"
 
@@ -40,6 +41,11 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
+
+// Pictures of one animation, and looks of one list (clouds, leaves, trees, axes): each is a
+// sprite kept for the scene.
+constexpr std::size_t kMaxFrames = 64;
+constexpr std::size_t kMaxLooks = 32;
 
 // A picture drawn `width` world units wide at scale 1, whatever its pixel size (its own size when
 // no width is given).
@@ -100,7 +106,8 @@ engine::Prefab beamTemplate(engine::App& app, const Reader& r, engine::LayerMask
         std::string layer;
         int order;
     };
-    auto frames = sizedAll(app, r.texts("frames"), r.real("width", 0.f), r.vec2("pivot", {0.5f, 0.5f}));
+    auto frames = sizedAll(app, content::boundedTexts(r, "frames", kMaxFrames), r.real("width", 0.f),
+                           r.vec2("pivot", {0.5f, 0.5f}));
     if (frames.empty()) r.bad("frames", "no strike picture", "an invisible beam");
     const engine::AnimatorState plain;
     auto strike = std::make_shared<engine::SpriteAnimatorController>();
@@ -145,7 +152,7 @@ struct DropLook {
 
 DropLook dropLook(engine::App& app, const Reader& r, int layer) {
     DropLook look;
-    auto frames = sizedAll(app, r.texts("frames"), r.real("size", 0.f));
+    auto frames = sizedAll(app, content::boundedTexts(r, "frames", kMaxFrames), r.real("size", 0.f));
     if (frames.empty()) r.bad("frames", "no picture", "an invisible drop");
     look.first = frames.empty() ? nullptr : frames.front();
     const engine::AnimatorState plain;
@@ -206,10 +213,10 @@ CloverSkillVFX& buildCloverSkill(engine::Scene& scene, const Reader& r) {
     auto& skill = scene.createObject("CloverSkillVFX").addComponent<V>();
     auto& cache = app.service<engine::SpriteCache>();
     const float cloudPpu = r.real("cloudPixelsPerUnit", 100.f);
-    for (const std::string& n : r.texts("cloudSprites"))
+    for (const std::string& n : content::boundedTexts(r, "cloudSprites", kMaxLooks))
         skill.cloudSprites.push_back(cache.get(n, {0.5f, 0.5f}, cloudPpu));
     const float leafPpu = r.real("leafPixelsPerUnit", 100.f);
-    for (const std::string& n : r.texts("fallingSprites"))
+    for (const std::string& n : content::boundedTexts(r, "fallingSprites", kMaxLooks))
         skill.fallingCloverSprites.push_back(cache.get(n, {0.5f, 0.5f}, leafPpu));
     content::apply(r, skill,
                    {{"bandHeight", &V::bandHeight},
@@ -241,6 +248,8 @@ CloverSkillVFX& buildCloverSkill(engine::Scene& scene, const Reader& r) {
                     {"fallSwaySpeed", &V::fallSwaySpeed},
                     {"useFixedSeed", &V::useFixedSeed},
                     {"seed", &V::seed}});
+    // Falling leaves alive at once: each is a sprite moved every frame.
+    skill.maxFallingAlive = content::clampCount(r, "maxFallingAlive", skill.maxFallingAlive, 0, 500);
     return skill;
 }
 
@@ -282,8 +291,9 @@ void buildStatusIcons(engine::Scene& scene, const Reader& s) {
     if (auto* image = screens::find<engine::Image>(root, "Tree")) {
         auto& trees = image->object().addComponent<ZQ_TreeIconManager>();
         trees.treeImage = image;
-        for (const std::string& n : r.texts("treeSprites")) trees.treeSprites.push_back(cache.get(n));
-        for (const std::string& n : r.texts("treeStatsToCheck")) {
+        for (const std::string& n : content::boundedTexts(r, "treeSprites", kMaxLooks))
+            trees.treeSprites.push_back(cache.get(n));
+        for (const std::string& n : content::boundedTexts(r, "treeStatsToCheck", kMaxLooks)) {
             if (auto stat = PlayerStatFromName(n))
                 trees.treeStatsToCheck.push_back(*stat);
             else
@@ -294,7 +304,8 @@ void buildStatusIcons(engine::Scene& scene, const Reader& s) {
     if (auto* image = screens::find<engine::Image>(root, "Axe")) {
         auto& axes = image->object().addComponent<ZQ_AxeIconManager>();
         axes.axeSprite = image;
-        for (const std::string& n : s.child("tree").texts("axeSprites")) axes.axeSprites.push_back(cache.get(n));
+        for (const std::string& n : content::boundedTexts(s.child("tree"), "axeSprites", kMaxLooks))
+            axes.axeSprites.push_back(cache.get(n));
         axes.ApplyAxeSprite();
     }
     if (engine::Object* frog = screens::findNode(root, "Frog")) frog->addComponent<ZQ_FrogChanceController>();

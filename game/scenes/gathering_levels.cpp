@@ -29,11 +29,20 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "game/gathering/zq_spawn_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 
 namespace game {
 
 namespace {
+
+// Levels in the table: each is a scene of its own and a step of the hub's play button.
+constexpr std::size_t kMaxLevels = 32;
+// Tree types of one level, sets included: each has its pool, counter and run entry.
+constexpr std::size_t kMaxTreeTypes = 32;
+// Looks of one tree type, healthy or damaged.
+constexpr std::size_t kMaxLooks = 16;
 
 std::optional<PlayerStat> readStat(const content::Reader& r, const std::string& key) {
     if (!r.has(key)) return std::nullopt;
@@ -76,9 +85,10 @@ std::optional<GatheringTreeType> readType(const content::Reader& r) {
     t.extraWoodAmount = statOr(r, "extraWoodAmount", PlayerStat::ExtraTreeWoodCount);
     t.instantRespawn = readStat(r, "instantRespawn");
     t.randomSprite = readStat(r, "randomSprite");
-    t.maxSpawnLimit = r.integer("maxSpawnLimit", 999);
-    t.sprites = r.texts("sprites");
-    t.damagedSprites = r.texts("damagedSprites");
+    // Never more than the spawner makes copies of; below 0 would mean the same as 0.
+    t.maxSpawnLimit = content::boundedCount(r, "maxSpawnLimit", 999, 0, ZQ_SpawnManager::kMaxPoolCopies);
+    t.sprites = content::boundedTexts(r, "sprites", kMaxLooks);
+    t.damagedSprites = content::boundedTexts(r, "damagedSprites", kMaxLooks);
     if (t.sprites.empty()) r.bad("sprites", "no healthy look", "an invisible tree");
     return t;
 }
@@ -93,7 +103,7 @@ GatheringLevelTable readGatheringLevels() {
     const content::Reader sets = root.child("typeSets");
 
     std::set<std::string> names;
-    for (const content::Reader& lr : root.array("levels")) {
+    for (const content::Reader& lr : content::boundedArray(root, "levels", kMaxLevels)) {
         GatheringLevel level;
         level.name = lr.text("name", "");
         if (level.name.empty() || names.count(level.name) || level.name == table.hubScene) {
@@ -102,18 +112,33 @@ GatheringLevelTable readGatheringLevels() {
         }
         names.insert(level.name);
         level.unlockStat = statOr(lr, "unlockStat", PlayerStat::Tree);
-        for (const content::Reader& tr : lr.array("trees")) {
+        // A set may be named many times and hold many types: the level stops reading once full.
+        bool full = false;
+        auto add = [&](const content::Reader& tr) {
+            if (level.trees.size() == kMaxTreeTypes) {
+                if (!full)
+                    lr.bad("trees", "more than " + std::to_string(kMaxTreeTypes) + " tree types",
+                           "the first " + std::to_string(kMaxTreeTypes));
+                full = true;
+                return;
+            }
+            if (auto t = readType(tr)) level.trees.push_back(std::move(*t));
+        };
+        for (const content::Reader& tr : content::boundedArray(lr, "trees", kMaxTreeTypes)) {
+            if (full) break;
             if (tr.has("set")) {
                 const std::string set = tr.text("set", "");
                 if (!sets.has(set)) {
                     tr.bad("set", "no type set is called \"" + set + "\"", "none");
                     continue;
                 }
-                for (const content::Reader& sr : sets.array(set))
-                    if (auto t = readType(sr)) level.trees.push_back(std::move(*t));
+                for (const content::Reader& sr : content::boundedArray(sets, set, kMaxTreeTypes)) {
+                    if (full) break;
+                    add(sr);
+                }
                 continue;
             }
-            if (auto t = readType(tr)) level.trees.push_back(std::move(*t));
+            add(tr);
         }
         table.levels.push_back(std::move(level));
     }

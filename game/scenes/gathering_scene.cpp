@@ -3,6 +3,7 @@
 // visible or tunable comes from content/data/gathering.json and levels.json.
 #include "game/scenes/gathering_scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,7 @@
 #include "game/gathering/zq_tree_chop_controller.h"
 #include "game/player_data/zq_game_manager.h"
 #include "game/player_data/zq_tween_setup.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_build.h"
 #include "game/scenes/gathering_extras.h"
@@ -45,6 +47,9 @@ engine::SpriteRenderer& spriteObject(engine::Object& o, engine::SpritePtr sprite
     sr.sortingOrder = order;
     return sr;
 }
+
+// Logs a felled tree throws at most: each is an object with its own flight.
+constexpr int kMaxVisualWood = 100;
 
 // The tree layer the hit sources search: named in the data, created if nobody has named it yet.
 engine::LayerMask treeLayerMask(engine::App& app, const Reader& r, int& layerOut) {
@@ -172,7 +177,8 @@ void buildField(engine::Scene& scene, const Reader& s, Vec2 view) {
     bg.transform().setPosition({view.x, view.y, 0.f});  // the backdrop fills the view
     spriteObject(bg, sprites.get(s.text("background", "")), "Background", 0);
     int i = 0;
-    for (const Reader& d : s.array("decor")) {
+    // Decor pieces: 256 at most, each an object for the whole run.
+    for (const Reader& d : content::boundedArray(s, "decor", 256)) {
         engine::Object& o = scene.createObject("Decor" + std::to_string(i++));
         const Vec2 at = d.vec2("at", {});
         const float scale = d.real("scale", 1.f);
@@ -200,12 +206,18 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
                     {"hardMinDistance", &ZQ_SpawnManager::hardMinDistance},
                     {"softMinDistance", &ZQ_SpawnManager::softMinDistance},
                     {"gridCellSize", &ZQ_SpawnManager::gridCellSize}});
+    // Placement tries per spawn: every try scans the grid, and a spawn happens within a frame.
+    world.maxTryPerSpawn = content::clampCount(s.child("world"), "maxTryPerSpawn", world.maxTryPerSpawn, 1, 1000);
 
     const Reader templates = s.child("templates");
     const Reader tree = s.child("tree");
+    if (tree.has("maxVisualWood") && tree.node()["maxVisualWood"].is_number_integer())
+        content::boundedCount(tree, "maxVisualWood", 1, 1, kMaxVisualWood);  // said once, applied per tree
     auto damageText = damageTextTemplate(s.child("damageText").real("fontSize", 0.46f));
     std::vector<engine::SpritePtr> axes;
-    for (const std::string& n : tree.texts("axeSprites")) axes.push_back(gb::sprite(app, n, {0.5f, 0.08f}));
+    // The axes' looks, one per axe level.
+    for (const std::string& n : content::boundedTexts(tree, "axeSprites", 32))
+        axes.push_back(gb::sprite(app, n, {0.5f, 0.08f}));
 
     for (const GatheringTreeType& type : level.trees) {
         auto k = std::make_shared<TreeKind>();
@@ -239,6 +251,7 @@ ZQ_SpawnManager& buildTreeWorld(engine::Scene& scene, const GatheringLevel& leve
         k->tuning = [shared, own](ZQ_TreeChopController& chop) {
             shared(chop);
             own(chop);
+            chop.maxVisualWood = std::clamp(chop.maxVisualWood, 1, kMaxVisualWood);
         };
 
         ZQ_SpawnManager::TreePrefabData data;

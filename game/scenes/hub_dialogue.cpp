@@ -32,6 +32,7 @@
 #include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/dialogue_content.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
@@ -47,6 +48,9 @@ namespace game {
 using content::Reader;
 
 namespace {
+
+// Names in one list of the dialogue settings (frames, sounds): each is a sprite or clip loaded.
+constexpr std::size_t kMaxNames = 64;
 
 constexpr const char* kFile = "story.json";
 
@@ -143,7 +147,7 @@ void buildHubDialogue(HubParts& parts) {
     // The continue marker flips between its two frames while a line waits for the click.
     if (auto* marker = screens::find<engine::Image>(panel, "Box/Continue")) {
         auto& blink = marker->object().addComponent<UISpriteSwitcher>();
-        const std::vector<std::string> frames = settings.texts("continueFrames");
+        const std::vector<std::string> frames = content::boundedTexts(settings, "continueFrames", kMaxNames);
         auto& pictures = app.service<engine::SpriteCache>();
         if (!frames.empty()) blink.spriteA = pictures.get(frames[0]);
         if (frames.size() > 1) blink.spriteB = pictures.get(frames[1]);
@@ -181,7 +185,7 @@ void buildHubDialogue(HubParts& parts) {
         }
     }
 
-    for (const std::string& name : settings.texts("typeSounds"))
+    for (const std::string& name : content::boundedTexts(settings, "typeSounds", kMaxNames))
         if (auto clip = app.service<engine::AudioService>().clip(name); clip && !clip->empty())
             vn.typeSounds.push_back(clip);
     vn.mixerGroup = groupOf(settings, "mixerGroup", vn.mixerGroup);

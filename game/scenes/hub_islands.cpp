@@ -38,6 +38,7 @@
 #include "game/hub/zq_camera_manager.h"
 #include "game/hub/zq_progress_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
 
@@ -50,6 +51,12 @@ using engine::Vec2;
 namespace {
 
 constexpr int kIslands = HubIslandsManager::kIslandCount;
+// Upgrade rows of one island or one axe: each is a row of widgets in the panel.
+constexpr std::size_t kMaxRows = 32;
+// Axes: each is a group of rows and a price.
+constexpr std::size_t kMaxAxes = 32;
+// Levels of one upgrade row: a value and a price per level.
+constexpr std::size_t kMaxLevels = 1000;
 
 std::optional<PlayerStat> readStat(const Reader& r, const std::string& key) {
     const std::string name = r.text(key, "");
@@ -67,8 +74,8 @@ std::optional<Row> readRow(const Reader& r) {
     Row row;
     row.displayName = r.text("name", "");
     row.stat = *stat;
-    for (double v : r.numbers("values")) row.values.push_back(static_cast<float>(v));
-    row.costs = r.numbers("costs");
+    for (double v : content::boundedNumbers(r, "values", kMaxLevels)) row.values.push_back(static_cast<float>(v));
+    row.costs = content::boundedNumbers(r, "costs", kMaxLevels);
     return row;
 }
 
@@ -128,7 +135,7 @@ ZQ_AnimalUpgradeManager* buildFarmTab(const HubParts& parts, Object& panelObject
         if (i >= static_cast<int>(islands.size())) continue;
         AnimalUpgradeEntry entry;
         int n = 0;
-        for (const Reader& r : islands[static_cast<std::size_t>(i)].array("rows")) {
+        for (const Reader& r : content::boundedArray(islands[static_cast<std::size_t>(i)], "rows", kMaxRows)) {
             auto row = readRow<AnimalStatUpgrade>(r);
             if (!row) continue;
             Object* widgets = buildRow(islandRoot, panel, r, n++);
@@ -158,9 +165,11 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
 
     const Reader axes = root.child("axeUpgrades");
     std::size_t longest = 0;
-    for (const Reader& g : axes.array("groups")) {
+    std::vector<std::vector<Reader>> groupRows;  // read once: the buttons below look through them again
+    for (const Reader& g : content::boundedArray(axes, "groups", kMaxAxes)) {
         AxeUpgradeGroup group;
-        for (const Reader& r : g.array("rows"))
+        groupRows.push_back(content::boundedArray(g, "rows", kMaxRows));
+        for (const Reader& r : groupRows.back())
             if (auto row = readRow<AxeStatUpgrade>(r)) group.stats.push_back(std::move(*row));
         longest = std::max(longest, group.stats.size());
         m.axeUpgradeGroups.push_back(std::move(group));
@@ -168,14 +177,11 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
     // One button per row of the longest axe; each shows the row of the same place, and wears the
     // look (icon, name) of the first axe that has that row.
     Object* rows = screens::findNode(tab, "Rows");
-    const std::vector<Reader> groups = axes.array("groups");
     for (std::size_t k = 0; k < longest && rows; ++k) {
         const Reader* look = nullptr;
-        std::vector<Reader> groupRows;
-        for (const Reader& g : groups) {
-            groupRows = g.array("rows");
-            if (k < groupRows.size()) {
-                look = &groupRows[k];
+        for (const std::vector<Reader>& rowsOfAxe : groupRows) {
+            if (k < rowsOfAxe.size()) {
+                look = &rowsOfAxe[k];
                 break;
             }
         }
@@ -186,7 +192,7 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
         wireRow(b, widgets);
         m.upgradeButtons.emplace_back(&b);
     }
-    for (double c : axes.numbers("nextAxeCosts")) {
+    for (double c : content::boundedNumbers(axes, "nextAxeCosts", kMaxAxes)) {
         if (!(c >= 0.0 && c <= static_cast<double>(std::numeric_limits<int>::max()))) {
             axes.bad("nextAxeCosts", "a price of " + std::to_string(c) + " is not a whole Gold amount in 32 bits",
                      "the largest one");

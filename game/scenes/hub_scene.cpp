@@ -49,6 +49,7 @@
 #include "game/hub/zq_progress_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/hub_dialogue.h"
@@ -193,7 +194,8 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     skySprite.sprite = sprites.get(sky.text("sprite", ""));
     skySprite.sortingLayerName = "Background";
     skyObject.addComponent<SkyCover>();
-    for (const Reader& cl : root.array("clouds")) {
+    // Clouds: 64 at most, each a sprite and a tween for the whole visit.
+    for (const Reader& cl : content::boundedArray(root, "clouds", 64)) {
         Object& cloud = scene.createObject("Cloud", &camera);
         const Vec2 at = cl.vec2("at", {});
         const float s = cl.real("scale", 1.f);
@@ -214,7 +216,8 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     const float scale = isl.real("scale", 1.f);
     const Vec2 walkCentre = isl.vec2("walkCentre", {}) * scale;
     const Vec2 walkRadii = isl.vec2("walkRadii", {1.f, 1.f}) * scale;
-    const int points = std::max(8, isl.integer("walkPoints", 8));
+    // Corners of each walkable ellipse, 8 to 256: every animal's walk tests against them.
+    const int points = content::boundedCount(isl, "walkPoints", 8, 8, 256);
     // The animals look their island up by their default tag.
     const std::string tag = AnimalManager::kIslandTag;
     std::vector<std::string> names = isl.texts("sprites");
@@ -381,7 +384,8 @@ void buildHubScene(engine::Scene& scene) {
     const Reader root(data, "hub.json");
 
     std::vector<Kind> kinds;
-    for (const Reader& r : root.array("kinds")) kinds.push_back(readKind(r));
+    // Animal kinds: 16 at most, each a bar, a card, a hold button and a catch-up record.
+    for (const Reader& r : content::boundedArray(root, "kinds", 16)) kinds.push_back(readKind(r));
 
     // The interface layer first: it fills in the first-run defaults before anything reads them.
     Object& ui = scene.createObject("HubSceneUI");

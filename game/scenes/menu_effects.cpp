@@ -22,6 +22,7 @@
 #include "game/effects/wandering_images.h"
 #include "game/effects/wave_soft_color_text.h"
 #include "game/flow/menu_button_sounds.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -30,6 +31,10 @@ using content::Reader;
 using engine::Object;
 
 namespace {
+
+// Names in one list of the effects (sprites, buttons, nodes): each is a picture loaded or a
+// node looked up and given a component.
+constexpr std::size_t kMaxNames = 64;
 
 // Adds T to `o` while the node sleeps, so its scene data is in place when it wakes.
 template <class T, class F>
@@ -48,7 +53,7 @@ engine::SpritePtr sprite(engine::App& app, const std::string& name) {
 
 std::vector<engine::SpritePtr> sprites(engine::App& app, const Reader& r, const std::string& key) {
     std::vector<engine::SpritePtr> out;
-    for (const std::string& name : r.texts(key))
+    for (const std::string& name : content::boundedTexts(r, key, kMaxNames))
         if (engine::SpritePtr s = sprite(app, name)) out.push_back(s);
     return out;
 }
@@ -69,7 +74,7 @@ void placeCursor(Object* root, const Reader& r) {
 
 void placeButtons(Object* root, const Reader& fx) {
     engine::App& app = root->app();
-    const std::vector<std::string> buttons = fx.texts("buttons");
+    const std::vector<std::string> buttons = content::boundedTexts(fx, "buttons", kMaxNames);
     const std::string playing = fx.text("playingSparkles", "Play");
     const Reader sparkles = fx.child("sparkles");
     const Reader hover = fx.child("hover");
@@ -133,7 +138,7 @@ void placeMenuEffects(Object* root, const Reader& fx) {
     placeButtons(root, fx);
 
     const Reader clouds = fx.child("clouds");
-    for (const std::string& path : clouds.texts("nodes"))
+    for (const std::string& path : content::boundedTexts(clouds, "nodes", kMaxNames))
         if (Object* cloud = screens::findNode(root, path))
             wire<FloatingUIImage>(*cloud, [&](FloatingUIImage& f) {
                 f.moveArea = clouds.vec2("moveArea", f.moveArea);
@@ -172,7 +177,7 @@ void placeMenuEffects(Object* root, const Reader& fx) {
 
     const Reader ornaments = fx.child("ornaments");
     auto& slide = root->addComponent<FadeMoveRightImage>();
-    for (const std::string& path : ornaments.texts("nodes"))
+    for (const std::string& path : content::boundedTexts(ornaments, "nodes", kMaxNames))
         if (auto* img = screens::find<engine::Image>(root, path)) slide.images.push_back(img);
     slide.moveDistance = ornaments.real("moveDistance", slide.moveDistance);
     slide.duration = ornaments.real("duration", slide.duration);
@@ -189,14 +194,14 @@ void placeHubEffects(Object& canvas, const Reader& fx) {
     if (fx.has("trail")) screens::build(canvas, fx.child("trail"));
     placeCursor(root, fx.child("cursor"));
     const Reader pulse = fx.child("pulse");
-    for (const std::string& path : pulse.texts("nodes"))
+    for (const std::string& path : content::boundedTexts(pulse, "nodes", kMaxNames))
         if (Object* o = screens::findNode(root, path))
             wire<SmoothScalePulse>(*o, [&](SmoothScalePulse& p) {
                 p.scaleAmount = pulse.real("scaleAmount", p.scaleAmount);
                 p.speed = pulse.real("speed", p.speed);
             });
     const Reader hover = fx.child("hover");
-    for (const std::string& path : hover.texts("nodes"))
+    for (const std::string& path : content::boundedTexts(hover, "nodes", kMaxNames))
         if (Object* o = screens::findNode(root, path))
             wire<newHoverUI>(*o, [&](newHoverUI& h) { h.scaleMultiplier = hover.real("scale", h.scaleMultiplier); });
 }

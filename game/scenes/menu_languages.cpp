@@ -4,6 +4,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/screen_builder.h"
 #include "game/story/language_flags_stagger_slide.h"
 #include "game/story/localization_manager.h"
@@ -11,6 +12,9 @@
 namespace game {
 
 namespace {
+
+// Flags of the language list: each is a button.
+constexpr std::size_t kMaxNames = 64;
 
 engine::Ref<engine::Button>* slotOf(LocalizationManager& m, const std::string& code) {
     for (int i = 0; i <= static_cast<int>(LanguageType::Japanese); ++i) {
@@ -59,7 +63,7 @@ void buildLanguageMenu(engine::Object& canvas, const content::Reader& section) {
 
     auto& manager = ui->addComponent<LocalizationManager>();
     manager.latinFont = canvas.app().service<engine::UiService>().font(section.text("latinFont", ""));
-    for (const std::string& code : section.texts("flags")) {
+    for (const std::string& code : content::boundedTexts(section, "flags", kMaxNames)) {
         auto* flag = screens::find<engine::Button>(panel, code);
         if (!flag) continue;
         slide.flags.emplace_back(engine::rectOf(flag->object()));

@@ -24,6 +24,7 @@
 #include "game/flow/random_background_music.h"
 #include "game/flow/settings_window.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/content_fields.h"
 #include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
@@ -34,6 +35,9 @@ using content::Reader;
 using engine::Object;
 
 namespace {
+
+// Tracks of the playlist: each is a clip loaded.
+constexpr std::size_t kMaxNames = 64;
 
 struct Data {
     nlohmann::json json = content::loadData("settings.json");
@@ -162,7 +166,7 @@ void buildPlaylist(engine::Scene& scene, const Reader& music, const std::string&
     auto& player = o.addComponent<RandomBackgroundMusic>();
     // Each scene brings its own player, so a level plays its own loop alone.
     player.dontDestroyOnLoad = false;
-    for (const std::string& name : music.texts("playlist"))
+    for (const std::string& name : content::boundedTexts(music, "playlist", kMaxNames))
         if (engine::AudioClipPtr c = track(app, name)) player.musicTracks.push_back(c);
     player.firstTrackOverride = track(app, music.text(firstTrackKey, ""));
     o.setActive(true);

@@ -5,11 +5,20 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "game/scenes/content_bounds.h"
 #include "game/scenes/hub_skill_tree.h"
 
 namespace game {
 
 namespace {
+
+// Nodes of one list (the tree's, the finish's): each is a button, and the requirement check
+// walks them all.
+constexpr std::size_t kMaxNodes = 512;
+// Nodes one node requires.
+constexpr std::size_t kMaxRequirements = 16;
+// Levels of one node: an increment and a price per level.
+constexpr std::size_t kMaxLevels = 1000;
 
 using content::Reader;
 
@@ -52,8 +61,8 @@ bool readNode(const Reader& r, Candidate& out) {
         return false;
     }
     d.target = *target;
-    for (double v : r.numbers("increments")) d.increments.push_back(static_cast<float>(v));
-    d.prices = r.numbers("prices");
+    for (double v : content::boundedNumbers(r, "increments", kMaxLevels)) d.increments.push_back(static_cast<float>(v));
+    d.prices = content::boundedNumbers(r, "prices", kMaxLevels);
     if (d.increments.empty() || d.increments.size() != d.prices.size()) {
         leaveOut(r.path(), "prices",
                  std::to_string(d.increments.size()) + " increments but " + std::to_string(d.prices.size()) +
@@ -64,7 +73,7 @@ bool readNode(const Reader& r, Candidate& out) {
         leaveOut(r.path(), "prices", "a price below 0");
         return false;
     }
-    d.requirements = r.texts("requires");
+    d.requirements = content::boundedTexts(r, "requires", kMaxRequirements);
     d.place = r.vec2("place", {0.f, 0.f});
     d.icon = r.text("icon", "");
     return true;
@@ -76,7 +85,7 @@ SkillTreeData readSkillTree(const Reader& root) {
     std::vector<Candidate> all;
     std::set<std::string> seen, rejected;
     auto take = [&](const std::string& key, bool finish) {
-        for (const Reader& r : root.array(key)) {
+        for (const Reader& r : content::boundedArray(root, key, kMaxNodes)) {
             Candidate c{{}, r.path(), finish};
             if (!readNode(r, c)) {
                 rejected.insert(c.data.id);
