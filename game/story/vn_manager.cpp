@@ -191,12 +191,17 @@ void VNManager::StartVN(int startNodeIndex) {
 void VNManager::StartVNOneTime(int startNodeIndex) {
     engine::SettingsStore* store = app().store();
     const std::string key = kStartedKeyPrefix + std::to_string(startNodeIndex);
-    if (store) {
-        if (store->getInt(key) == 1) return;
-        store->setInt(key, 1);
-        store->save();
+    if (!store) {
+        StartVN(startNodeIndex);
+        return;
     }
+    if (store->getInt(key) == 1) return;
+    // The marker rides on the node's own save of VNIndex, so a kill cannot keep one without the
+    // other; a start that saves nothing (a node outside the graph) saves the marker alone.
+    const std::uint64_t saves = store->saveCount();
+    store->setInt(key, 1);
     StartVN(startNodeIndex);
+    if (store->saveCount() == saves) store->save();
 }
 
 void VNManager::startNode(int index) {

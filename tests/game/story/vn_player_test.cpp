@@ -242,10 +242,12 @@ TEST_F(VNPlayer, OneTimeStartsHappenOnceEvenAfterARestart) {
     std::vector<Node> g(8, Node{{line("Seven")}, {}});
     VNManager& vn = makePlayer(g);
     w().step();
+    const std::uint64_t saves = w().store().saveCount();
     vn.StartVNOneTime(7);
     EXPECT_TRUE(vn.isActive());
     EXPECT_EQ(vn.currentNodeIndex(), 7);
     EXPECT_EQ(w().store().getInt("VNStarted_7"), 1);
+    EXPECT_EQ(w().store().saveCount(), saves + 1) << "the marker and the node's index reach the file in one save";
     vn.StartVN(1);
     vn.StartVNOneTime(7);
     EXPECT_EQ(vn.currentNodeIndex(), 1) << "the second call does nothing";
