@@ -48,8 +48,9 @@ public:
     // stderr is on by default; tests may switch it off to keep output short.
     // A destination switched on starts with no repeats followed (it has seen none of them).
     void setStderr(bool on);
-    // Opens (appends to) a log file; an empty path closes it.
-    bool setFile(const std::string& path);
+    // Opens (appends to) a log file; an empty path closes it. With `mayMoveAside` false the file
+    // is only appended to, never moved to ".1" (it may be another running copy's log).
+    bool setFile(const std::string& path, bool mayMoveAside = true);
     const std::string& filePath() const { return filePath_; }
     // Writes the waiting lines to the log file.
     void flush();
