@@ -22,6 +22,7 @@
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
+#include "game/flow/required_content.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
@@ -257,6 +258,12 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
         {engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT, TF_SOURCE_CONTENT});
     engine::logInfo("Content from ", content.string());
     app.setContentDir(content);
+    if (auto problem = game::unusableRequiredContent(content)) {
+        engine::logError("Timberfarm cannot start: the content file ", (content / "").string(),
+                         engine::logText(*problem),
+                         ". The game needs it to go anywhere; reinstall the game or restore the file.");
+        return 1;
+    }
 
     store.open(dataDir / "settings.json", locked);
     app.setStore(&store);

@@ -227,3 +227,28 @@ TEST(CommandLine, AReadOnlyDataFolderPlaysFromWhatItHoldsAndChangesNothing) {
     EXPECT_EQ(readAll(data / "settings.json"), settings);
     EXPECT_FALSE(fs::exists(data / ".timberfarm.lock"));
 }
+
+// A required content file unusable: the game names it and exits 1 rather than start and do
+// nothing. The program is linked (or copied) into an install layout whose content is edited.
+TEST(CommandLine, AnUnusableRequiredContentFileIsNamedAtStartAndExits1) {
+    Folder f;
+    const fs::path bin = f.path / "bin" / "timberfarm";
+    const fs::path share = f.path / "share" / "timberfarm";
+    fs::create_directories(bin.parent_path());
+    fs::create_directories(share.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(TF_GAME_BINARY, bin, ec);
+    if (ec) fs::copy_file(TF_GAME_BINARY, bin);
+    fs::copy(TF_BUILD_CONTENT, share, fs::copy_options::recursive);
+    { std::ofstream(share / "data" / "menu.json", std::ios::trunc) << "{\"menu\": "; }
+    const fs::path err = f.path / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+        ::execl(bin.c_str(), bin.c_str(), "--headless", "--frames", "5", "--data-dir", (f.path / "data").c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    EXPECT_EQ(wait(pid), 1) << readAll(err);
+    EXPECT_NE(readAll(err).find("data/menu.json is not valid JSON"), std::string::npos) << readAll(err);
+}
