@@ -48,7 +48,10 @@ std::size_t writeAll(int fd, const char* p, std::size_t n) {
 // (it takes no lock and allocates nothing), and go to the file in blocks.
 class FileSink : public LogSink {
 public:
-    FileSink(std::string path, bool mayMoveAside) : path_(std::move(path)), moves_(mayMoveAside) { open(); }
+    FileSink(std::string path, bool mayMoveAside) : path_(std::move(path)), moves_(mayMoveAside) {
+        open();
+        earlierLines_ = size_ > 0;
+    }
     // A stream the process already has (stderr): kept open, never moved aside.
     explicit FileSink(int fd) : fd_(fd), owned_(false) {}
     ~FileSink() override {
@@ -132,8 +135,19 @@ private:
         size_ += writeAll(fd_, p, n);
     }
 
-    // One old file is kept: the full one replaces "<name>.1".
+    // One old file is kept: the full one replaces "<name>.1". The earlier sessions' lines move
+    // there once and stay for the whole session (they tell what happened before a crash): when
+    // the first move took such lines, a later full file starts over in place instead.
     void rotate() {
+        if (movedOnce_ && keepOld_ && ::ftruncate(fd_, 0) == 0) {
+            size_ = 0;
+            static constexpr char kNote[] =
+                "[warning] Log full again: it starts over; the earlier sessions' lines stay in the \".1\" file\n";
+            size_ += writeAll(fd_, kNote, sizeof kNote - 1);
+            return;
+        }
+        keepOld_ = !movedOnce_ && earlierLines_;
+        movedOnce_ = true;
         ::close(fd_);
         fd_ = -1;
         std::error_code ec;
@@ -146,6 +160,9 @@ private:
     int fd_ = -1;
     bool owned_ = true;
     bool moves_ = false;
+    bool earlierLines_ = false;  // the file held lines of earlier sessions when it opened
+    bool movedOnce_ = false;
+    bool keepOld_ = false;  // ".1" holds earlier sessions' lines: it is not replaced again
     std::size_t size_ = 0;
     char buffer_[16384];
     std::atomic<std::size_t> used_{0};

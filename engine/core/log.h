@@ -7,7 +7,9 @@
 // fills, at exit, and on a crash (a fatal signal writes what is waiting before the process
 // dies). Outside frames every line goes out at once. At 1 MB written the file moves
 // to "<name>.1" (replacing the one before) and a new file starts; bytes a full disk refused do
-// not count. A warning or error that repeats is written once, then as a count.
+// not count. Earlier sessions' lines move to "<name>.1" at most once a session and stay there:
+// a file that fills again then starts over. A warning or error that repeats is written once,
+// then as a count.
 #include <atomic>
 #include <cstddef>
 #include <functional>
