@@ -276,8 +276,16 @@ public:
     bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
     bool string(std::string& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
+    // An entry is two objects deep; a file nested far deeper is not a settings file, and is
+    // refused before its nesting costs memory.
+    static constexpr int kMaxDepth = 64;
+    bool tooDeep() const { return tooDeep_; }
+
     bool start_object(std::size_t n) {
-        ++depth_;
+        if (++depth_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         return dom_.start_object(n);
     }
     bool key(std::string& k) {
@@ -292,7 +300,10 @@ public:
         return dom_.end_object();
     }
     bool start_array(std::size_t n) {
-        ++depth_;
+        if (++depth_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         return dom_.start_array(n);
     }
     bool end_array() {
@@ -309,12 +320,17 @@ private:
     std::map<std::string, int>& repeats_;
     std::unordered_map<std::string, int> seen_;
     int depth_ = 0;
+    bool tooDeep_ = false;
 };
 
-json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) {
+// `problem` is set, and the document is empty, when the file nests too deep.
+json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats, std::string& problem) {
     json doc;
     NotingParser parser(doc, repeats);
-    json::sax_parse(bytes, &parser);
+    if (!json::sax_parse(bytes, &parser) && parser.tooDeep()) {
+        problem = detail::concat("nests deeper than ", NotingParser::kMaxDepth, " levels");
+        return json();
+    }
     return doc;
 }
 
@@ -519,7 +535,7 @@ void SettingsStore::load() {
         json doc;
         std::map<std::string, int> repeats;
         try {
-            doc = parseNoting(*bytes, repeats);
+            doc = parseNoting(*bytes, repeats, wholeFileProblem);
         } catch (const json::exception& e) {
             wholeFileProblem = std::string("is not valid JSON (") + e.what() + ")";
         }
