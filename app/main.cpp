@@ -22,6 +22,7 @@
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
+#include "game/flow/required_content.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
@@ -232,13 +233,22 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
         return 2;
     }
     engine::ensureDir(dataDir);
-    // One copy per data folder: a second would save over the first one's progress.
-    if (std::string problem; !lock.acquire(dataDir, problem)) {
-        engine::logError("Timberfarm cannot start: ", problem,
+    // One copy per data folder: a second would save over the first one's progress. The log opens
+    // before anything is said, so a copy started from a desktop menu leaves its reason there too.
+    const std::string logFile = (dataDir / "timberfarm.log").string();
+    std::string lockProblem;
+    const bool locked = lock.acquire(dataDir, lockProblem);
+    if (!locked && lock.heldElsewhere()) {
+        engine::Log::get().setFile(logFile, false);  // the other copy's log: one line added, never moved
+        engine::logError("Timberfarm cannot start: ", lockProblem,
                          ". Close the other copy, or give this one another folder with --data-dir.");
         return 1;
     }
-    engine::Log::get().setFile((dataDir / "timberfarm.log").string());
+    engine::Log::get().setFile(logFile);
+    // A folder this user cannot write (read-only, another user's) still plays, from what it holds.
+    if (!locked)
+        engine::logError("The data folder ", dataDir.string(), " cannot be used for saving: ", lockProblem,
+                         ". This session plays without saving.");
 
     auto appOwner = std::make_unique<engine::App>();
     engine::App& app = *appOwner;
@@ -248,8 +258,14 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
         {engine::installedContentDir(engine::executableDir()), TF_BUILD_CONTENT, TF_SOURCE_CONTENT});
     engine::logInfo("Content from ", content.string());
     app.setContentDir(content);
+    if (auto problem = game::unusableRequiredContent(content)) {
+        engine::logError("Timberfarm cannot start: the content file ", (content / "").string(),
+                         engine::logText(*problem),
+                         ". The game needs it to go anywhere; reinstall the game or restore the file.");
+        return 1;
+    }
 
-    store.open(dataDir / "settings.json");
+    store.open(dataDir / "settings.json", locked);
     app.setStore(&store);
     PlayerData::BindStore(&store);
 

@@ -48,7 +48,10 @@ std::size_t writeAll(int fd, const char* p, std::size_t n) {
 // (it takes no lock and allocates nothing), and go to the file in blocks.
 class FileSink : public LogSink {
 public:
-    explicit FileSink(std::string path) : path_(std::move(path)) { open(); }
+    FileSink(std::string path, bool mayMoveAside) : path_(std::move(path)), moves_(mayMoveAside) {
+        open();
+        earlierLines_ = size_ > 0;
+    }
     // A stream the process already has (stderr): kept open, never moved aside.
     explicit FileSink(int fd) : fd_(fd), owned_(false) {}
     ~FileSink() override {
@@ -125,15 +128,26 @@ private:
 
     void writeBlock(const char* p, std::size_t n) {
         if (fd_ < 0) return;
-        if (owned_ && size_ > 0 && size_ + n > Log::kRotateBytes) rotate();
+        if (owned_ && moves_ && size_ > 0 && size_ + n > Log::kRotateBytes) rotate();
         if (fd_ < 0) return;
         // Only what reached the file counts towards the move: lines a full disk refused must
         // not push the previous session's log out of ".1".
         size_ += writeAll(fd_, p, n);
     }
 
-    // One old file is kept: the full one replaces "<name>.1".
+    // One old file is kept: the full one replaces "<name>.1". The earlier sessions' lines move
+    // there once and stay for the whole session (they tell what happened before a crash): when
+    // the first move took such lines, a later full file starts over in place instead.
     void rotate() {
+        if (movedOnce_ && keepOld_ && ::ftruncate(fd_, 0) == 0) {
+            size_ = 0;
+            static constexpr char kNote[] =
+                "[warning] Log full again: it starts over; the earlier sessions' lines stay in the \".1\" file\n";
+            size_ += writeAll(fd_, kNote, sizeof kNote - 1);
+            return;
+        }
+        keepOld_ = !movedOnce_ && earlierLines_;
+        movedOnce_ = true;
         ::close(fd_);
         fd_ = -1;
         std::error_code ec;
@@ -145,6 +159,10 @@ private:
     std::string path_;
     int fd_ = -1;
     bool owned_ = true;
+    bool moves_ = false;
+    bool earlierLines_ = false;  // the file held lines of earlier sessions when it opened
+    bool movedOnce_ = false;
+    bool keepOld_ = false;  // ".1" holds earlier sessions' lines: it is not replaced again
     std::size_t size_ = 0;
     char buffer_[16384];
     std::atomic<std::size_t> used_{0};
@@ -378,14 +396,14 @@ void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
     sinks_ = std::move(next);
 }
 
-bool Log::setFile(const std::string& path) {
+bool Log::setFile(const std::string& path, bool mayMoveAside) {
     std::shared_ptr<FileSink> sink;
     bool ok = true;
     sayRepeatCounts();  // into the old file, and the new one starts with none followed
     if (!path.empty()) {
         // The old file's lines go out before a new one opens on the same path.
         flush();
-        auto f = std::make_shared<FileSink>(path);
+        auto f = std::make_shared<FileSink>(path, mayMoveAside);
         ok = f->ok();
         if (ok) sink = f;
     }

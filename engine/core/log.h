@@ -7,7 +7,9 @@
 // fills, at exit, and on a crash (a fatal signal writes what is waiting before the process
 // dies). Outside frames every line goes out at once. At 1 MB written the file moves
 // to "<name>.1" (replacing the one before) and a new file starts; bytes a full disk refused do
-// not count. A warning or error that repeats is written once, then as a count.
+// not count. Earlier sessions' lines move to "<name>.1" at most once a session and stay there:
+// a file that fills again then starts over. A warning or error that repeats is written once,
+// then as a count.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -48,8 +50,9 @@ public:
     // stderr is on by default; tests may switch it off to keep output short.
     // A destination switched on starts with no repeats followed (it has seen none of them).
     void setStderr(bool on);
-    // Opens (appends to) a log file; an empty path closes it.
-    bool setFile(const std::string& path);
+    // Opens (appends to) a log file; an empty path closes it. With `mayMoveAside` false the file
+    // is only appended to, never moved to ".1" (it may be another running copy's log).
+    bool setFile(const std::string& path, bool mayMoveAside = true);
     const std::string& filePath() const { return filePath_; }
     // Writes the waiting lines to the log file.
     void flush();

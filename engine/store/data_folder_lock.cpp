@@ -19,19 +19,26 @@ void DataFolderLock::release() {
 
 bool DataFolderLock::acquire(const std::filesystem::path& folder, std::string& problem) {
     release();
+    heldElsewhere_ = false;
     const std::filesystem::path file = folder / kFileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    int err = errno;
+    // flock needs no write access: a lock file already there still tells copies apart.
+    if (fd < 0 && (err == EACCES || err == EROFS || err == EPERM)) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0 && errno != ENOENT) err = errno;
+    }
     if (fd < 0) {
-        problem =
-            "the lock file " + file.string() + " cannot be opened (" + std::generic_category().message(errno) + ")";
+        problem = "the lock file " + file.string() + " cannot be made (" + std::generic_category().message(err) + ")";
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        problem = err == EWOULDBLOCK ? "the data folder " + folder.string() + " is in use by another copy of the game"
-                                     : "the data folder " + folder.string() + " cannot be locked (" +
-                                           std::generic_category().message(err) + ")";
+        heldElsewhere_ = err == EWOULDBLOCK;
+        problem = heldElsewhere_ ? "the data folder " + folder.string() + " is in use by another copy of the game"
+                                 : "the data folder " + folder.string() + " cannot be locked (" +
+                                       std::generic_category().message(err) + ")";
         return false;
     }
     fd_ = fd;

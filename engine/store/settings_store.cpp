@@ -276,8 +276,16 @@ public:
     bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
     bool string(std::string& v) { return dom_.string(v); }
     bool binary(json::binary_t& v) { return dom_.binary(v); }
+    // An entry is two objects deep; a file nested far deeper is not a settings file, and is
+    // refused before its nesting costs memory.
+    static constexpr int kMaxDepth = 64;
+    bool tooDeep() const { return tooDeep_; }
+
     bool start_object(std::size_t n) {
-        ++depth_;
+        if (++depth_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         return dom_.start_object(n);
     }
     bool key(std::string& k) {
@@ -292,7 +300,10 @@ public:
         return dom_.end_object();
     }
     bool start_array(std::size_t n) {
-        ++depth_;
+        if (++depth_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         return dom_.start_array(n);
     }
     bool end_array() {
@@ -309,12 +320,17 @@ private:
     std::map<std::string, int>& repeats_;
     std::unordered_map<std::string, int> seen_;
     int depth_ = 0;
+    bool tooDeep_ = false;
 };
 
-json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) {
+// `problem` is set, and the document is empty, when the file nests too deep.
+json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats, std::string& problem) {
     json doc;
     NotingParser parser(doc, repeats);
-    json::sax_parse(bytes, &parser);
+    if (!json::sax_parse(bytes, &parser) && parser.tooDeep()) {
+        problem = detail::concat("nests deeper than ", NotingParser::kMaxDepth, " levels");
+        return json();
+    }
     return doc;
 }
 
@@ -442,20 +458,39 @@ struct SettingsStore::Syncer {
 
 SettingsStore::SettingsStore() : syncer_(std::make_unique<Syncer>()) {}
 
-SettingsStore::~SettingsStore() = default;  // the syncer finishes its pending round first
+SettingsStore::~SettingsStore() {
+    syncer_.reset();  // finishes its pending round first
+    closeFolder();
+}
 
-bool SettingsStore::open(const fs::path& file) {
+void SettingsStore::closeFolder() {
+    if (dirFd_ >= 0) ::close(dirFd_);
+    dirFd_ = -1;
+}
+
+bool SettingsStore::folderGone() const {
+    struct stat st {};
+    return dirFd_ >= 0 && ::fstat(dirFd_, &st) == 0 && st.st_nlink == 0;
+}
+
+bool SettingsStore::open(const fs::path& file, bool maySave) {
     flushSync();
     values_.clear();
     path_ = file;
     writable_ = false;
     keptCopy_ = false;
+    closeFolder();
 
     const fs::path dir = folderOf(file);
+    if (!maySave) {
+        load();
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        logError("Settings folder ", dir, " cannot be used (", ec ? ec.message() : std::string("not a folder"),
+    if (!ec) dirFd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ec || dirFd_ < 0) {
+        logError("Settings folder ", dir, " cannot be used (", ec ? ec.message() : errorText(errno),
                  "); settings are kept in memory only");
         return false;
     }
@@ -500,7 +535,7 @@ void SettingsStore::load() {
         json doc;
         std::map<std::string, int> repeats;
         try {
-            doc = parseNoting(*bytes, repeats);
+            doc = parseNoting(*bytes, repeats, wholeFileProblem);
         } catch (const json::exception& e) {
             wholeFileProblem = std::string("is not valid JSON (") + e.what() + ")";
         }
@@ -527,8 +562,8 @@ void SettingsStore::load() {
     if (wholeFileProblem.empty() && entryProblems.empty()) return;
 
     // Never overwrite what we could not read: keep the original under a new name first.
-    std::string moveError;
-    const auto aside = moveAside(path_, moveError);
+    std::string moveError = "this session does not write the folder";
+    const auto aside = writable_ ? moveAside(path_, moveError) : std::nullopt;
     const std::string where = aside ? detail::concat("the original is kept as ", *aside)
                                     : "it could not be moved aside (" + moveError +
                                           "), so it is left as it is and settings are kept in memory only";
@@ -549,7 +584,7 @@ void SettingsStore::load() {
 }
 
 bool SettingsStore::keepCopyAside(const std::string& why) {
-    if (path_.empty() || keptCopy_) return false;
+    if (path_.empty() || keptCopy_ || !writable_ || folderGone()) return false;
     std::error_code ec;
     if (!fs::exists(path_, ec)) return false;
     std::string err;
@@ -628,22 +663,35 @@ bool SettingsStore::save() {
 
     // A name no other writer uses: another process on this folder cannot truncate our file
     // while we rename it, nor we its.
+    // Names are made relative to the folder opened, so a save never lands in a folder made
+    // again on the same path (in a removed folder nothing can be created at all).
+    const std::string name = path_.filename().string();
+    std::string tempName;
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path_;
-        temp += detail::concat(".tmp-", ::getpid(), "-", tempSerial_++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempName = detail::concat(name, ".tmp-", ::getpid(), "-", tempSerial_++);
+        temp = folderOf(path_) / tempName;
+        fd = ::openat(dirFd_, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
+    auto lost = [&] {
+        // One line, and no more attempts: each would fail the same way.
+        writable_ = false;
+        logError("Data folder ", folderOf(path_), " was removed while the game ran; this session plays on ",
+                 "without saving (a folder made again there may belong to another copy of the game)");
+        return false;
+    };
     auto fail = [&](const char* what, int err) {
+        ::unlinkat(dirFd_, tempName.c_str(), 0);
+        if (folderGone()) return lost();
         logError("Settings not saved to ", path_, ": ", what, " ", temp, " failed (", errorText(err),
                  "); the previous file is unchanged");
-        ::unlink(temp.c_str());
         return false;
     };
     if (fd < 0) {
         const int err = errno;
+        if (folderGone()) return lost();
         logError("Settings not saved to ", path_, ": creating ", temp, " failed (", errorText(err),
                  "); the previous file is unchanged");
         return false;
@@ -660,7 +708,7 @@ bool SettingsStore::save() {
         off += static_cast<std::size_t>(written);
     }
     if (::close(fd) != 0) return fail("closing", errno);
-    if (::rename(temp.c_str(), path_.c_str()) != 0) return fail("renaming", errno);
+    if (::renameat(dirFd_, tempName.c_str(), dirFd_, name.c_str()) != 0) return fail("renaming", errno);
     ++saveCount_;
     syncer_->request(path_);
     return true;

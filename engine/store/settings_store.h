@@ -28,8 +28,12 @@ public:
     // kMaxFileBytes) is moved aside with a timestamp and logged; the store then starts empty, or
     // with the entries that could still be read when only some are bad. A file that exists but
     // cannot be read is left where it is and the store works in memory without saving. Returns
-    // false when the store will not save (the reason is logged).
-    bool open(const std::filesystem::path& file);
+    // false when the store will not save (the reason is logged). With `maySave` false (the data
+    // folder could not be locked) the file is only read: nothing in the folder is changed.
+    // Saves go to the folder that was opened, never to another one made later on its path: a
+    // folder removed while the game runs is said once, and the session plays on without saving,
+    // since a folder made again there may by then belong to another copy of the game.
+    bool open(const std::filesystem::path& file, bool maySave = true);
     const std::filesystem::path& path() const { return path_; }
 
     bool hasKey(const std::string& key) const;
@@ -66,6 +70,9 @@ private:
     std::uint64_t tempSerial_ = 0;
     std::uint64_t saveCount_ = 0;
     bool keptCopy_ = false;
+    int dirFd_ = -1;  // the folder opened; saves are made relative to it
+    bool folderGone() const;
+    void closeFolder();
     // False when the folder is unusable or a bad file could not be moved aside: saving then
     // would destroy data or fail every time, so the store stays in memory.
     bool writable_ = false;

@@ -13,10 +13,16 @@ void SceneTransition::onCreate() { app().dontDestroyOnLoad(object()); }
 
 void SceneTransition::start() {
     if (!leafPanel) {
-        engine::logError("SceneTransition: leafPanel is not set; the wipe cannot run");
+        sayNoPanel();
         return;
     }
     OpenFromBottom();
+}
+
+void SceneTransition::sayNoPanel() {
+    if (saidNoPanel_) return;
+    saidNoPanel_ = true;
+    engine::logError("SceneTransition: leafPanel is not set; scenes change without the wipe");
 }
 
 float SceneTransition::SlideDistance() const {
@@ -37,7 +43,13 @@ void SceneTransition::OpenFromBottom() {
 
 void SceneTransition::CloseFromTop(std::function<void()> onComplete) {
     engine::RectTransform* panel = leafPanel.get();
-    if (!panel) return;
+    if (!panel) {
+        // Without its panel the wipe only costs the animation, never the way to the next scene.
+        sayNoPanel();
+        slide_.kill();
+        if (onComplete) onComplete();
+        return;
+    }
     slide_.kill();
     panel->setPivot({0.5f, 1.f});
     panel->setAnchoredPosition({0.f, SlideDistance()});

@@ -2,7 +2,8 @@
 // The leaf-curtain wipe: a persistent panel that covers the screen by sliding down from above,
 // loads a scene at once behind it and uncovers the new scene by sliding on upward. It uncovers
 // the screen when it first starts. Each slide moves by the height of the panel's canvas, read at
-// that moment, so a resized window is still covered and left clear.
+// that moment, so a resized window is still covered and left clear. Without a panel (broken
+// content) scenes still change, at once and without the animation.
 #include <functional>
 #include <string>
 
@@ -29,5 +30,7 @@ protected:
 
 private:
     engine::Routine UncoverAfterLoad();
+    void sayNoPanel();
     engine::Tween slide_;
+    bool saidNoPanel_ = false;
 };

@@ -526,8 +526,14 @@ void Session::movePointerTowards(Vec2 target) {
 
 bool Session::wipeClear() {
     auto* wipe = app_->findObjectOfType<SceneTransition>();
-    return wipe && wipe->leafPanel->screenRect().yMin() >= static_cast<float>(app_->screen().height) - 0.5f &&
-           !app_->loadPending();
+    if (!wipe) return false;
+    const engine::RectTransform* panel = wipe->leafPanel.get();
+    if (!panel) {
+        // Scenes still change without it; the play goes on so the rest is checked too.
+        problem("the scene wipe has no leaf panel (flow.json's wipe screen is missing or broken)");
+        return !app_->loadPending();
+    }
+    return panel->screenRect().yMin() >= static_cast<float>(app_->screen().height) - 0.5f && !app_->loadPending();
 }
 
 bool Session::loadingDone() {

@@ -169,6 +169,8 @@ TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstClea
     const Outcome second = run({"--headless", "--frames", "5"}, f);
     EXPECT_NE(second.code, 0);
     EXPECT_NE(second.err.find("in use by another copy"), std::string::npos) << second.err;
+    // Started from a menu, its reason is found in the log too.
+    EXPECT_NE(readAll(data / "timberfarm.log").find("in use by another copy"), std::string::npos);
 
     ::kill(first, SIGTERM);
     EXPECT_EQ(wait(first), 0) << readAll(f.path / "first.txt");
@@ -193,4 +195,60 @@ TEST(CommandLine, FifosInPlaceOfTheSettingsAndLanguageFilesDoNotStallTheStart) {
     EXPECT_NE(r.err.find("Log file could not be opened"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("settings.json\" cannot be read (it is a FIFO"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("locale.txt is not a regular file"), std::string::npos) << r.err;
+}
+
+// A data folder that cannot be written plays in memory and says why; it is not another copy.
+// A folder under a regular file cannot be made even by root; a read-only folder can only be
+// made so for other users.
+TEST(CommandLine, AFolderThatCannotBeWrittenPlaysWithoutSaving) {
+    Folder f;
+    { std::ofstream(f.path / "plain") << "x"; }
+    const fs::path err = f.path / "stderr.txt";
+    const int code =
+        wait(start({"--headless", "--frames", "5", "--data-dir", (f.path / "plain" / "data").string()}, err));
+    const std::string said = readAll(err);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_NE(said.find("This session plays without saving"), std::string::npos) << said;
+    EXPECT_EQ(said.find("another copy"), std::string::npos) << said;
+}
+
+TEST(CommandLine, AReadOnlyDataFolderPlaysFromWhatItHoldsAndChangesNothing) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes a read-only folder all the same";
+    Folder f;
+    const fs::path data = f.path / "data";
+    fs::create_directories(data);
+    const std::string settings = "{\n\"Gold\":{\"f\":125.0}\n}\n";
+    { std::ofstream(data / "settings.json") << settings; }
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    const Outcome r = run({"--headless", "--frames", "5", "--scene", "HUBScene"}, f);
+    fs::permissions(data, fs::perms::owner_all);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("This session plays without saving"), std::string::npos) << r.err;
+    EXPECT_EQ(readAll(data / "settings.json"), settings);
+    EXPECT_FALSE(fs::exists(data / ".timberfarm.lock"));
+}
+
+// A required content file unusable: the game names it and exits 1 rather than start and do
+// nothing. The program is linked (or copied) into an install layout whose content is edited.
+TEST(CommandLine, AnUnusableRequiredContentFileIsNamedAtStartAndExits1) {
+    Folder f;
+    const fs::path bin = f.path / "bin" / "timberfarm";
+    const fs::path share = f.path / "share" / "timberfarm";
+    fs::create_directories(bin.parent_path());
+    fs::create_directories(share.parent_path());
+    std::error_code ec;
+    fs::create_hard_link(TF_GAME_BINARY, bin, ec);
+    if (ec) fs::copy_file(TF_GAME_BINARY, bin);
+    fs::copy(TF_BUILD_CONTENT, share, fs::copy_options::recursive);
+    { std::ofstream(share / "data" / "menu.json", std::ios::trunc) << "{\"menu\": "; }
+    const fs::path err = f.path / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+        ::execl(bin.c_str(), bin.c_str(), "--headless", "--frames", "5", "--data-dir", (f.path / "data").c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    EXPECT_EQ(wait(pid), 1) << readAll(err);
+    EXPECT_NE(readAll(err).find("data/menu.json is not valid JSON"), std::string::npos) << readAll(err);
 }

@@ -203,4 +203,24 @@ TEST_F(LogFileTest, ARepeatedErrorIsWrittenOnceThenAsACountAtEachPowerOfTen) {
               "[error] another fault\n");
 }
 
+// A session that really writes megabytes moves the earlier sessions' log to ".1" once, and keeps
+// it there: its own later lines start the file over instead.
+TEST_F(LogFileTest, ASessionMovesTheEarlierSessionsLogAsideOnceAndKeepsIt) {
+    Log::get().setFile("");
+    { std::ofstream(path) << "[info] the last session\n"; }
+    ASSERT_TRUE(Log::get().setFile(path.string()));
+    const std::string filler(100, 'x');
+    const std::size_t lines = 3 * Log::kRotateBytes / 110;
+    for (std::size_t i = 0; i < lines; ++i) logInfo("line ", i, " ", filler);
+    logInfo("the last line");
+    Log::get().flush();
+    const std::string old = readAll(dir / "timberfarm.log.1");
+    EXPECT_EQ(old.rfind("[info] the last session\n[info] line 0 ", 0), 0u) << old.substr(0, 100);
+    EXPECT_LE(old.size(), Log::kRotateBytes);
+    const std::string current = readAll(path);
+    EXPECT_LE(current.size(), Log::kRotateBytes);
+    EXPECT_EQ(current.rfind("[warning] Log full again", 0), 0u) << current.substr(0, 100);
+    EXPECT_NE(current.find("[info] the last line\n"), std::string::npos);
+}
+
 }  // namespace

@@ -42,4 +42,22 @@ TEST(SettingsStoreScale, HalfAMillionEntriesLoadWithARepeatedKeyStillFound) {
     EXPECT_TRUE(log->contains(LogLevel::Error, "entry \"key123\" appears 2 times"));
 }
 
+// Nesting half the size cap deep is refused as a whole, kept aside, and costs no deep structure.
+TEST(SettingsStoreScale, AFileNestedFarTooDeepIsKeptAsideAndTheStoreStartsEmpty) {
+    store_test::TempFolder folder;
+    const auto file = folder.path() / "settings.json";
+    const std::size_t depth = SettingsStore::kMaxFileBytes / 4;
+    store_test::writeBytes(file, "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}");
+    auto log = std::make_shared<engine::CaptureSink>();
+    engine::Log::get().addSink(log);
+    engine::Log::get().setStderr(false);
+    SettingsStore store;
+    EXPECT_TRUE(store.open(file));
+    engine::Log::get().removeSink(log);
+    engine::Log::get().setStderr(true);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_TRUE(log->contains(LogLevel::Error, "nests deeper than 64 levels"));
+    EXPECT_FALSE(std::filesystem::exists(file));  // kept aside under another name
+}
+
 }  // namespace
