@@ -32,6 +32,8 @@ public:
     virtual double now() const = 0;
     // True when the backend paces frames itself (vsync), so the loop need not sleep.
     virtual bool pacesFrames() const { return false; }
+    // Waits between frames when the loop paces them itself.
+    virtual void sleepFor(double seconds);
     virtual void shutdown() {}
 };
 

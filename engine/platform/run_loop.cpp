@@ -6,6 +6,8 @@
 
 namespace engine {
 
+void Backend::sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 int runLoop(App& app, Backend& backend, long maxFrames, float fixedDt, int targetFps) {
     const double frameBudget = targetFps > 0 ? 1.0 / targetFps : 0.0;
     double last = backend.now();
@@ -23,7 +25,7 @@ int runLoop(App& app, Backend& backend, long maxFrames, float fixedDt, int targe
         ++frames;
         if (!backend.pacesFrames() && fixedDt <= 0.f && frameBudget > 0) {
             double spent = backend.now() - frameStart;
-            if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+            if (spent < frameBudget) backend.sleepFor(frameBudget - spent);
         }
     }
     app.notifyQuit();

@@ -93,8 +93,7 @@ void RandomBackgroundMusic::PlayNextFromQueue() {
 
 void RandomBackgroundMusic::PlayTrackNow(const engine::AudioClipPtr& clip) {
     if (!clip) return;
-    // Tracks are read when queued, not when the playlist is built: the fade-out then runs
-    // while nothing more is to be read.
+    // A track is read when its switch starts; the rest of the playlist waits unread.
     clip->load();
     RegisterPlayed(clip);
     stopSwitch();

@@ -84,6 +84,12 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     installTextEngine(app);
     installWorldPointer(app);
     SDL_StartTextInput();
+    screenMode_ = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    displayIndex_ = SDL_GetWindowDisplayIndex(window_);
+    recheckVsync();
+    // A scene build and the rasterising of its pictures make slow frames whatever the display
+    // does; the pace is judged again once they are past.
+    sceneLoaded_ = app.sceneLoaded.subscribe([this](Scene&) { pacing_.recheck(); });
     return true;
 }
 
@@ -103,6 +109,11 @@ void SdlBackend::pollEvents(App& app) {
     bool resized = false;
     while (SDL_PollEvent(&e)) resized |= events_.apply(app, e, window_);
     if (resized) refreshScreen(app);
+    const Uint32 mode = window_ ? SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (resized || mode != screenMode_ || display != displayIndex_) recheckVsync();
+    screenMode_ = mode;
+    displayIndex_ = display;
 }
 
 void SdlBackend::render(App& app) {
@@ -114,28 +125,21 @@ void SdlBackend::render(App& app) {
     // change), and keeps every store it ever made: 70 MB for frames nobody sees. Finishing
     // each frame keeps it to one store.
     if (glFinish_) glFinish_();
-    if (vsync_ && !vsyncChecked_) checkVsync();
+    if (vsync_) checkVsync();
 }
 
 void SdlBackend::checkVsync() {
-    // Some drivers (offscreen ones, some compositors) accept vsync yet present at once; the loop
-    // must then pace the frames itself. 30 presents well under the refresh period tell.
-    constexpr int kSamples = 30;
-    double t = now();
-    if (presents_ == 0) firstPresent_ = t;
-    if (++presents_ <= kSamples) return;
-    vsyncChecked_ = true;
+    if (!pacing_.presented() || toldNotWaiting_) return;
+    toldNotWaiting_ = true;
+    logInfo("SDL: presents do not wait for the display (", pacing_.lastMedian() * 1000.0,
+            " ms apart); the frame loop paces itself");
+}
+
+void SdlBackend::recheckVsync() {
     SDL_DisplayMode mode{};
-    int display = SDL_GetWindowDisplayIndex(window_);
-    int hz = SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
-                 ? mode.refresh_rate
-                 : 60;
-    double mean = (t - firstPresent_) / kSamples;
-    if (mean < 0.75 / hz) {
-        vsync_ = false;
-        logInfo("SDL: presents do not wait for the display (", mean * 1000.0,
-                " ms apart); the frame loop paces itself");
-    }
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    pacing_.setRefreshRate(SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0);
+    pacing_.recheck();
 }
 
 bool SdlBackend::saveScreenshot(App& app, const std::string& pngPath) {
@@ -167,6 +171,7 @@ double SdlBackend::now() const {
 }
 
 void SdlBackend::shutdown() {
+    sceneLoaded_.unsubscribe();
     audio_.close();
     if (app_ && App::current() == app_) {
         // Leave the App drawing to nothing rather than to a device whose renderer is gone.

@@ -11,7 +11,9 @@
 #include "engine/backend/sdl/sdl_cursor.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_render_device.h"
+#include "engine/core/event.h"
 #include "engine/platform/backend.h"
+#include "engine/platform/present_pacing.h"
 
 namespace engine {
 
@@ -28,7 +30,7 @@ public:
     // Draws the current frame again and writes it as PNG.
     bool saveScreenshot(App& app, const std::string& pngPath) override;
     double now() const override;
-    bool pacesFrames() const override { return vsync_ && !events_.minimized(); }
+    bool pacesFrames() const override { return vsync_ && pacing_.presentsWait() && !events_.minimized(); }
     void shutdown() override;
 
     SDL_Window* window() const { return window_; }
@@ -37,6 +39,8 @@ public:
 private:
     void refreshScreen(App& app);
     void checkVsync();
+    // Judges the display's pace afresh, at the refresh rate of the screen the window is on now.
+    void recheckVsync();
 
     App* app_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -48,9 +52,11 @@ private:
     // glFinish of the renderer's GL context when it draws offscreen: see render().
     void (*glFinish_)() = nullptr;
     bool vsync_ = false;
-    bool vsyncChecked_ = false;
-    int presents_ = 0;
-    double firstPresent_ = 0.0;
+    PresentPacing pacing_{[this] { return now(); }};
+    bool toldNotWaiting_ = false;
+    Subscription sceneLoaded_;
+    Uint32 screenMode_ = 0;  // the window's full-screen flags and display, to see a change of mode
+    int displayIndex_ = 0;
     bool sdlStarted_ = false;
     bool imageStarted_ = false;
 };
