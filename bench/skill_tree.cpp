@@ -101,8 +101,10 @@ void BM_HubFrameWithTheTreeOpen1080p(benchmark::State& state) {
     }
     for (int i = 0; i < 3; ++i) tree.frame();  // rasterise and upload first
     for (auto _ : state) tree.frame();
+    // Frames a second of wall time: the renderer draws on threads of its own, so the main
+    // thread's CPU time is a fraction of a frame's.
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HubFrameWithTheTreeOpen1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubFrameWithTheTreeOpen1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -422,6 +422,7 @@ Object* App::find(const std::string& name) {
 }
 
 void App::forEachObject(const std::function<void(Object&)>& fn) {
+    ++objectWalks_;
     // The active scene first, as lookups in the engines we mirror prefer it.
     for (std::size_t i = scenes_.size(); i-- > 0;) {
         auto& v = scenes_[i]->objects_;

@@ -1,5 +1,6 @@
 #pragma once
 // The running engine: owns the scenes, the frame clock, the routines, input and every service.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -86,21 +87,19 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        forEachObject([&](Object& o) {
-            if (o.destroying_ || (!includeInactive && !o.activeInHierarchy())) return;
-            for (auto& c : o.components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
-                    if (includeInactive || c->enabled()) out.push_back(t);
-                }
-        });
+        collectOfType(out, includeInactive, false);
         return out;
     }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) {
-        auto v = findObjectsOfType<T>(includeInactive);
-        return v.empty() ? nullptr : v.front();
+        std::vector<T*> out;
+        collectOfType(out, includeInactive, true);
+        return out.empty() ? nullptr : out.front();
     }
     void forEachObject(const std::function<void(Object&)>& fn);
+    // How many times every loaded object has been walked (forEachObject and the finds above):
+    // such a walk belongs outside loops over many items, and tools count to keep it there.
+    std::uint64_t objectWalks() const { return objectWalks_; }
 
     // Frame
     // Advances one frame of `dt` scaled-before-timeScale seconds (real time `realDt`).
@@ -158,6 +157,20 @@ private:
     friend class Scene;
     friend class Transform;
 
+    template <class T>
+    void collectOfType(std::vector<T*>& out, bool includeInactive, bool firstOnly) {
+        ++objectWalks_;
+        // The active scene first, as forEachObject goes.
+        for (std::size_t i = scenes_.size(); i-- > 0;)
+            for (const std::unique_ptr<Object>& o : scenes_[i]->objects_) {
+                if (!o || o->destroying_ || (!includeInactive && !o->activeInHierarchy())) continue;
+                for (const std::unique_ptr<Component>& c : o->components_)
+                    if (T* t = detail::componentAs<T>(*c); t && !c->destroying_ && (includeInactive || c->enabled())) {
+                        out.push_back(t);
+                        if (firstOnly) return;
+                    }
+            }
+    }
     void addService(std::type_index t, std::unique_ptr<Service> s);
     Object& instantiateAt(const Prefab& prefab, const Vec3* position, Object* parent);
     void processSceneLoads();
@@ -203,6 +216,7 @@ private:
     std::map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> serviceOrder_;
     int suspend_ = 0;
+    std::uint64_t objectWalks_ = 0;
     bool quitRequested_ = false;
     bool focused_ = true;
     bool inFrame_ = false;

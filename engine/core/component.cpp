@@ -1,9 +1,16 @@
 #include "engine/core/component.h"
 
+#include <atomic>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+std::uint32_t detail::nextComponentType() {
+    static std::atomic<std::uint32_t> next{detail::kUntyped + 1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 const Time& Component::time() const { return app().time(); }
 

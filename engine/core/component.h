@@ -31,6 +31,8 @@ public:
     // A few engine families (the interface's rectangles, graphics, groups and canvases) mark
     // themselves here, so per-frame walks tell them apart without a dynamic_cast.
     std::uint8_t family() const { return family_; }
+    // The number of the type this component was made as (see detail::componentAs).
+    std::uint32_t concreteType() const { return concreteType_; }
     const std::string& name() const { return object_->name(); }
     const std::string& tag() const { return object_->tag(); }
     bool compareTag(const std::string& t) const { return object_->compareTag(t); }
@@ -93,6 +95,7 @@ private:
     friend class Object;
     friend class App;
     Object* object_ = nullptr;
+    std::uint32_t concreteType_ = detail::kUntyped;
     std::size_t appIndex_ = 0;     // place in the App's list of components (wake order)
     std::size_t updateIndex_ = 0;  // place in the App's update list
     std::size_t lateIndex_ = 0;    // place in the App's late-update list

@@ -1,5 +1,7 @@
 #pragma once
 // Scene objects: a name, tag, layer, active flag, transform and components.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,6 +16,62 @@ class App;
 class Component;
 class Object;
 class Scene;
+
+namespace detail {
+
+// Component lookups by type. dynamic_cast's failed matches compare type names, which made
+// finding components a good part of a busy frame; instead each component carries a small
+// number for its concrete type, and a lookup for T remembers for every concrete type it meets
+// whether that type is a T. dynamic_cast is left for the first meeting of a pair and for types
+// outside the tables.
+inline constexpr std::uint32_t kUntyped = 0;
+// Bound on the concrete types the tables hold (the game has about 130); later ones still
+// work, through dynamic_cast every time.
+inline constexpr std::uint32_t kTypeTableSize = 1024;
+std::uint32_t nextComponentType();
+
+template <class T>
+std::uint32_t componentType() {
+    static const std::uint32_t type = nextComponentType();
+    return type;
+}
+
+enum : std::uint8_t { kMatchUnknown = 0, kMatchNo = 1, kMatchYes = 2 };
+// Whether a concrete type (the index) is a T. Atomic only so that Apps on two threads stay
+// clean: the answer never changes once written.
+template <class T>
+inline std::atomic<std::uint8_t> typeMatches[kTypeTableSize];
+
+// `c` as a T, or null. C is the component base, a parameter so the body waits for it to be
+// complete.
+template <class T, class C>
+T* componentAs(C& c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, std::remove_cv_t<C>>) {
+        return &c;
+    } else if constexpr (requires(C * p) { static_cast<T*>(p); }) {
+        const std::uint32_t type = c.concreteType();
+        if (type == componentType<U>()) return static_cast<T*>(&c);
+        if (type == kUntyped || type >= kTypeTableSize) return dynamic_cast<T*>(&c);
+        std::atomic<std::uint8_t>& known = typeMatches<U>[type];
+        switch (known.load(std::memory_order_relaxed)) {
+            case kMatchNo:
+                return nullptr;
+            case kMatchYes:
+                return static_cast<T*>(&c);
+            default:
+                break;
+        }
+        T* t = dynamic_cast<T*>(&c);
+        known.store(t ? kMatchYes : kMatchNo, std::memory_order_relaxed);
+        return t;
+    } else {
+        // An interface beside the component base (not derived from it) has no table.
+        return dynamic_cast<T*>(&c);
+    }
+}
+
+}  // namespace detail
 
 // Position, rotation (Euler degrees; the view axis is z) and scale relative to the parent.
 // World values go through the parents' 2D affine transforms; z is carried as depth.
@@ -151,20 +209,21 @@ public:
     T& addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
+        c->concreteType_ = detail::componentType<T>();
         attach(std::move(c));
         return ref;
     }
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::componentAs<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::componentAs<T>(*c)) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first.

@@ -4,6 +4,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/app.h"
@@ -54,19 +55,50 @@ bool ruleOrNumber(const std::string& text) {
 // The story's texts come from its own graph, which carries all ten languages per line and
 // choice: a dialogue label passes when it shows the language in force's speaker, choice, or a
 // line (whole, or its start while the line types).
-bool fromDialogue(engine::App& app, const std::string& text) {
-    const VNManager* vn = app.findObjectOfType<VNManager>(true);
-    if (!vn) return false;
-    for (const VNManager::Node& node : vn->nodes) {
-        for (const VNManager::Line& line : node.lines) {
-            const VNManager::ShownLine shown = vn->SplitLine(vn->GetLocalizedText(line));
-            if (text == shown.speaker || shown.body.rfind(text, 0) == 0) return true;
+struct DialogueTexts {
+    std::vector<std::string> speakers, bodies, choices;
+
+    explicit DialogueTexts(const VNManager* vn) {
+        if (!vn) return;
+        for (const VNManager::Node& node : vn->nodes) {
+            for (const VNManager::Line& line : node.lines) {
+                VNManager::ShownLine shown = vn->SplitLine(vn->GetLocalizedText(line));
+                speakers.push_back(std::move(shown.speaker));
+                bodies.push_back(std::move(shown.body));
+            }
+            for (const VNManager::Choice& choice : node.choices) choices.push_back(vn->GetLocalizedChoice(choice));
         }
-        for (const VNManager::Choice& choice : node.choices)
-            if (text == vn->GetLocalizedChoice(choice)) return true;
     }
-    return false;
-}
+
+    // The texts of the story in the scene (none without one). Putting its lines together again
+    // is slow, so they are kept until the story, its language or the player's name changes.
+    static const DialogueTexts& of(engine::App& app) {
+        struct Key {
+            engine::HandleRegistry::Id story;
+            const engine::Locale* language = nullptr;
+            std::string name;
+            std::size_t nodes = 0;
+            bool operator==(const Key&) const = default;
+        };
+        static Key cachedKey;
+        static DialogueTexts cached{nullptr};
+        const VNManager* vn = app.findObjectOfType<VNManager>(true);
+        const auto* locale = app.findService<engine::Localization>();
+        Key key;
+        if (vn) key = {vn->handleId(), locale ? locale->selectedLocale() : nullptr, vn->playerName, vn->nodes.size()};
+        if (!(key == cachedKey)) {
+            cached = DialogueTexts(vn);
+            cachedKey = std::move(key);
+        }
+        return cached;
+    }
+
+    bool shows(const std::string& text) const {
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            if (text == speakers[i] || bodies[i].rfind(text, 0) == 0) return true;
+        return std::find(choices.begin(), choices.end(), text) != choices.end();
+    }
+};
 
 // The literal pieces of every complete key's text in the language in force (a template's text
 // between its "{n}" gaps), longest first: what code may put together into one label.
@@ -104,15 +136,30 @@ const std::vector<std::string>& keyPieces(engine::Localization& locale, const st
 bool composedFromKeys(engine::App& app, const std::string& text) {
     auto& locale = app.service<engine::Localization>();
     const engine::Locale* selected = locale.selectedLocale();
-    std::string rest = text;
     const std::string code = selected ? selected->code.substr(0, selected->code.find('-')) : "en";
+    // Taking every piece out is slow and the labels on show change little from frame to frame:
+    // verdicts are kept per text for the language in force, at most kMaxVerdicts of them (a
+    // game shows a few hundred different texts; past the bound they are worked out again).
+    constexpr std::size_t kMaxVerdicts = 4096;
+    static std::string verdictCode;
+    static const engine::Localization* verdictLocale = nullptr;
+    static std::unordered_map<std::string, bool> verdicts;
+    if (verdictCode != code || verdictLocale != &locale) {
+        verdicts.clear();
+        verdictCode = code;
+        verdictLocale = &locale;
+    }
+    if (const auto known = verdicts.find(text); known != verdicts.end()) return known->second;
+    std::string rest = text;
     for (const std::string& piece : keyPieces(locale, code))
         for (auto at = rest.find(piece); at != std::string::npos; at = rest.find(piece))
             rest.replace(at, piece.size(), "\n");
+    bool composed = true;
     std::stringstream lines(rest);
-    for (std::string line; std::getline(lines, line);)
-        if (!ruleOrNumber(plain(line))) return false;
-    return true;
+    for (std::string line; composed && std::getline(lines, line);) composed = ruleOrNumber(plain(line));
+    if (verdicts.size() >= kMaxVerdicts) verdicts.clear();
+    verdicts.emplace(text, composed);
+    return composed;
 }
 
 }  // namespace
@@ -127,10 +174,14 @@ std::string pathOf(const engine::Object& o) {
 std::vector<LabelProblem> checkLabels(engine::App& app, const std::string& playerName, bool activeOnly) {
     std::vector<LabelProblem> out;
     auto& locale = app.service<engine::Localization>();
+    // Looked up for the first label that needs them, once per check: a search of the scene and
+    // the story's lines put together again for every label were most of a headless game's time.
+    const DialogueTexts* dialogue = nullptr;
     for (engine::Label* label : app.findObjectsOfType<engine::Label>(!activeOnly)) {
-        const std::string where = pathOf(label->object());
         const std::string text = plain(label->text());
         if (text.empty()) continue;
+        // Worked out only for a problem: most labels have none.
+        const auto where = [label] { return pathOf(label->object()); };
         bool keyed = false;
         if (auto* t = label->getComponent<engine::LocalizedText>()) {
             const auto* texts = locale.texts(t->key());
@@ -138,19 +189,22 @@ std::vector<LabelProblem> checkLabels(engine::App& app, const std::string& playe
             for (const char* code : kLanguages)
                 if (texts && texts->count(code) && !texts->at(code).empty()) ++languages;
             if (languages < 10)
-                out.push_back({where, "key '" + t->key() + "' has " + std::to_string(languages) + " of ten texts"});
+                out.push_back({where(), "key '" + t->key() + "' has " + std::to_string(languages) + " of ten texts"});
             keyed = true;
         }
-        if (!keyed && fromDialogue(app, label->text())) keyed = true;
+        // The cheap tests first: most labels without a key are numbers.
+        if (!keyed && (ruleOrNumber(text) || (!playerName.empty() && text.find(playerName) != std::string::npos)))
+            keyed = true;
+        if (!keyed && !dialogue) dialogue = &DialogueTexts::of(app);
+        if (!keyed && dialogue->shows(label->text())) keyed = true;
         if (!keyed && composedFromKeys(app, label->text())) keyed = true;
-        if (!keyed && !ruleOrNumber(text) && (playerName.empty() || text.find(playerName) == std::string::npos))
-            out.push_back({where, "\"" + label->text() + "\" does not come from a key"});
+        if (!keyed) out.push_back({where(), "\"" + label->text() + "\" does not come from a key"});
         if (!label->textFitsBox()) {
             const engine::Rect ink = label->textBounds();
             const engine::Rect box = label->rectTransform().rect();
-            out.push_back({where, "\"" + label->text() + "\" is " + std::to_string(ink.width) + "x" +
-                                      std::to_string(ink.height) + ", its box " + std::to_string(box.width) + "x" +
-                                      std::to_string(box.height)});
+            out.push_back({where(), "\"" + label->text() + "\" is " + std::to_string(ink.width) + "x" +
+                                        std::to_string(ink.height) + ", its box " + std::to_string(box.width) + "x" +
+                                        std::to_string(box.height)});
         }
     }
     return out;
