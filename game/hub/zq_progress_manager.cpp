@@ -91,7 +91,8 @@ void ZQ_ProgressManager::TrySpawn(ProgressBarType type) {
 
     const float c = PlayerData::GetFloat(countStat);
     const ChestStats chest = GetChestStats(type);
-    const float m = c < 5.f ? chest.multipliers[0] : c < 10.f ? chest.multipliers[1] : chest.multipliers[2];
+    const std::array<float, 3>& multipliers = bar.chestMultipliers;
+    const float m = c < 5.f ? multipliers[0] : c < 10.f ? multipliers[1] : multipliers[2];
     PlayerData::Set(chest.count, 1);
     PlayerData::Set(chest.eggCount, static_cast<double>(m * c));
 }
