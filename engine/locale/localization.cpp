@@ -14,12 +14,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/locale/languages.h"
 
 namespace engine {
 
 std::vector<Locale> Localization::defaultLocales() {
-    return {{"tr", "Türkçe"},   {"en", "English"}, {"es", "Español"}, {"de", "Deutsch"}, {"it", "Italiano"},
-            {"fr", "Français"}, {"zh", "中文"},    {"ko", "한국어"},  {"ru", "Русский"}, {"ja", "日本語"}};
+    std::vector<Locale> locales;
+    for (const LanguageName& l : kLanguages) locales.push_back({std::string(l.code), std::string(l.name)});
+    return locales;
 }
 
 Localization::Localization() : locales_(defaultLocales()) {}

@@ -22,7 +22,7 @@ struct Locale {
 
 class Localization : public Service {
 public:
-    // The ten interface languages, in the order the menus list them.
+    // The ten interface languages (engine/locale/languages.h), in the order the menus list them.
     static std::vector<Locale> defaultLocales();
 
     Localization();

@@ -1,17 +1,18 @@
 #pragma once
-// The hub's five islands, one in view at a time (the statistic IslandIndex, so the hub reopens
+// The hub's islands, one per animal kind, one in view at a time (the statistic IslandIndex, so the hub reopens
 // where the player left it): shows the island's buttons and, while it is locked, its lock
 // button; the arrows step the island and refresh what depends on it.
 #include <array>
 
 #include "engine/core/component.h"
+#include "game/hub/progress_bar_type.h"
 #include "game/player_data/player_stat.h"
 
 class ZQ_AnimalUpgradeManager;
 
 class HubIslandsManager : public engine::Component {
 public:
-    static constexpr int kIslandCount = 5;
+    static constexpr int kIslandCount = kAnimalKindCount;
     static constexpr const char* kUnknownStateWarning = "Bilinmeyen State!";
 
     // Island Index: the island in view, read from IslandIndex at start-up and after each step.

@@ -1,6 +1,6 @@
 #pragma once
-// The five animal kinds of the farm's production bars, and the statistics fixed to each kind.
-// The islands are ordered differently (0 Chicken, 1 Sheep, 2 Goat, 3 Cow, 4 Pig).
+// The animal kinds of the farm's production bars, and the statistics fixed to each kind. There
+// is one island per kind, ordered differently (0 Chicken, 1 Sheep, 2 Goat, 3 Cow, 4 Pig).
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -9,44 +9,48 @@
 
 enum class ProgressBarType : std::int32_t { Chicken = 0, Cow = 1, Sheep = 2, Pig = 3, Goat = 4 };
 
-inline constexpr std::array<std::string_view, 5> kProgressBarTypeNames = {"Chicken", "Cow", "Sheep", "Pig", "Goat"};
+inline constexpr auto kProgressBarTypeNames =
+    std::to_array<std::string_view>({"Chicken", "Cow", "Sheep", "Pig", "Goat"});
+
+// The farm's one count: of animal kinds, and so of islands.
+inline constexpr int kAnimalKindCount = static_cast<int>(kProgressBarTypeNames.size());
 
 // The member's name, as the log lines write it; "Unknown" outside the enumeration.
 constexpr std::string_view ProgressBarTypeName(ProgressBarType type) {
     const auto i = static_cast<std::int32_t>(type);
-    return i >= 0 && i < 5 ? kProgressBarTypeNames[static_cast<std::size_t>(i)] : std::string_view("Unknown");
+    return i >= 0 && i < kAnimalKindCount ? kProgressBarTypeNames[static_cast<std::size_t>(i)]
+                                          : std::string_view("Unknown");
 }
 
 // The kind's animal count: ChickenCount + the kind's value; anything unknown counts as a chicken.
 constexpr PlayerStat GetAnimalCountStat(ProgressBarType type) {
     const auto i = static_cast<std::int32_t>(type);
-    if (i < 1 || i > 4) return PlayerStat::ChickenCount;
+    if (i < 1 || i >= kAnimalKindCount) return PlayerStat::ChickenCount;
     return static_cast<PlayerStat>(static_cast<std::int32_t>(PlayerStat::ChickenCount) + i);
 }
 
-// The two chest statistics a purchase sets, and the multipliers of the chest's egg count for a
-// count below 5, below 10, and otherwise.
+// The two chest statistics a purchase sets (its egg-count multipliers are the kind's tuning in
+// hub.json, ProgressBarData::chestMultipliers).
 struct ChestStats {
     PlayerStat count;
     PlayerStat eggCount;
-    std::array<float, 3> multipliers;
 };
 
 constexpr ChestStats GetChestStats(ProgressBarType type) {
     using enum PlayerStat;
     switch (type) {
         case ProgressBarType::Cow:
-            return {CowChestCount, CowChestEggCount, {10.f, 20.f, 30.f}};
+            return {CowChestCount, CowChestEggCount};
         case ProgressBarType::Sheep:
-            return {SheepChestCount, SheepChestEggCount, {5.f, 10.f, 20.f}};
+            return {SheepChestCount, SheepChestEggCount};
         case ProgressBarType::Pig:
-            return {PigChestCount, PigChestEggCount, {15.f, 30.f, 45.f}};
+            return {PigChestCount, PigChestEggCount};
         case ProgressBarType::Goat:
-            return {GoatChestCount, GoatChestEggCount, {7.f, 14.f, 21.f}};
+            return {GoatChestCount, GoatChestEggCount};
         case ProgressBarType::Chicken:
             break;
     }
-    return {ChickenChestCount, ChickenChestEggCount, {3.f, 6.f, 9.f}};
+    return {ChickenChestCount, ChickenChestEggCount};
 }
 
 // The island in view: IslandIndex in single precision, rounded to the nearest whole number with

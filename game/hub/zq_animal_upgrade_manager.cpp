@@ -38,7 +38,7 @@ void ZQ_AnimalUpgradeManager::start() {
 }
 
 bool ZQ_AnimalUpgradeManager::IsAnimalLocked(int island) {
-    if (island < 0 || island > 4) return true;
+    if (island < 0 || island >= kAnimalKindCount) return true;  // one island per kind
     return PlayerData::Get(static_cast<PlayerStat>(static_cast<int>(PlayerStat::ChickenLockButton) + island)) != 1.0;
 }
 

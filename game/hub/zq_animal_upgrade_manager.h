@@ -58,7 +58,7 @@ public:
     engine::AudioClipPtr failSound;
 
     void RefreshAll();
-    // Islands outside 0..4 are locked; island i is open exactly when its lock statistic is 1.
+    // Islands outside the farm are locked; island i is open exactly when its lock statistic is 1.
     static bool IsAnimalLocked(int island);
     // Buys the next level of every given row at once: one price, one save.
     void UpgradeStats(const std::vector<const AnimalStatUpgrade*>& rows);

@@ -94,7 +94,8 @@ void ZQ_ProgressManager::TrySpawn(ProgressBarType type) {
     const double count = PlayerData::Get(countStat) + 1;
     const float c = static_cast<float>(count);
     const ChestStats chest = GetChestStats(type);
-    const float m = c < 5.f ? chest.multipliers[0] : c < 10.f ? chest.multipliers[1] : chest.multipliers[2];
+    const std::array<float, 3>& multipliers = bar.chestMultipliers;
+    const float m = c < 5.f ? multipliers[0] : c < 10.f ? multipliers[1] : multipliers[2];
     PlayerData::SetMany({{PlayerStat::Gold, gold - cost},  // its change event refreshes every buy button
                          {countStat, count},
                          {chest.count, 1},

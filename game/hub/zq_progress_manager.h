@@ -4,6 +4,7 @@
 // the kind produce one product and starts again. Gold buys animals along the kind's price list,
 // whose length is the kind's limit. Nothing is kept across visits but the statistics: every
 // entry to the hub rebuilds the animals, bars and buttons from them.
+#include <array>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +44,9 @@ public:
 
         // Cost / Limit: Gold price of the 1st, 2nd, ... animal.
         std::vector<double> spawnCosts;
+        // The chest's egg count per animal after a purchase, for a count below 5, below 10, and
+        // otherwise.
+        std::array<float, 3> chestMultipliers{3.f, 6.f, 9.f};
 
         // UI
         engine::Ref<engine::Button> spawnButton;

@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/locale/languages.h"
 #include "engine/render/sprite_cache.h"
 #include "game/scenes/content.h"
 #include "game/scenes/content_bounds.h"
@@ -23,16 +24,8 @@ constexpr std::size_t kMaxLines = 1000;
 constexpr std::size_t kMaxChoices = 8;
 
 void readTranslations(const Reader& r, VNManager::Translations& t) {
-    t.tr = r.text("tr", "");
-    t.en = r.text("en", "");
-    t.ru = r.text("ru", "");
-    t.zh = r.text("zh", "");
-    t.ko = r.text("ko", "");
-    t.ja = r.text("ja", "");
-    t.fr = r.text("fr", "");
-    t.de = r.text("de", "");
-    t.it = r.text("it", "");
-    t.es = r.text("es", "");
+    for (std::size_t i = 0; i < engine::kLanguages.size(); ++i)
+        t.*VNManager::Translations::kFields[i] = r.text(std::string(engine::kLanguages[i].code), "");
 }
 
 engine::SpritePtr sprite(engine::App& app, const Reader& r, const std::string& key) {

@@ -1,8 +1,9 @@
 // The loading canvas and the wipe canvas, from content/data/flow.json:
-//   "loading"  "sortingOrder" of its canvas, the tints ("normalColor", "hubColor", "abilityColor"),
+//   "loading"  "sortingOrder" of its canvas, the tints ("normalColor", "hubColor", "AbiltyColor"),
 //              the hub texts ("hubText", "abilityText": strings keys), the animation values that
-//              differ from the component's ("embossOffset", "waveAmplitude", ...), the strike
-//              sound ("axeHitSound", "axeHitVolume") and the "screen" tree
+//              differ from the component's ("embossOffset", "waveAmplitude", ...): keys are the
+//              LoadingScreenController's field names; the strike sound ("axeHitSound",
+//              "axeHitVolume") and the "screen" tree
 //   "wipe"     "sortingOrder" and the leaf panel's tree
 #include "game/scenes/flow_canvases.h"
 
@@ -14,6 +15,7 @@
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
 #include "game/hub/skill_tree_manager.h"
 #include "game/scenes/content.h"
+#include "game/scenes/content_fields.h"
 #include "game/scenes/gathering_levels.h"
 #include "game/scenes/screen_builder.h"
 
@@ -24,19 +26,28 @@ using engine::Object;
 
 namespace {
 
-void readTimings(const Reader& r, LoadingScreenController& ls) {
-    ls.moveDuration = r.real("moveDuration", ls.moveDuration);
-    ls.animationDuration = r.real("animationDuration", ls.animationDuration);
-    ls.startOffsetY = r.real("startOffsetY", ls.startOffsetY);
-    ls.embossOffset = r.vec2("embossOffset", ls.embossOffset);
-    ls.embossColor = r.color("embossColor", ls.embossColor);
-    ls.waveAmplitude = r.real("waveAmplitude", ls.waveAmplitude);
-    ls.waveSpeed = r.real("waveSpeed", ls.waveSpeed);
-    ls.waveOffset = r.real("waveOffset", ls.waveOffset);
-    ls.axeHitDuration = r.real("axeHitDuration", ls.axeHitDuration);
-    ls.axeReturnDuration = r.real("axeReturnDuration", ls.axeReturnDuration);
-    ls.treeShakeAngle = r.real("treeShakeAngle", ls.treeShakeAngle);
-    ls.treeShakeDuration = r.real("treeShakeDuration", ls.treeShakeDuration);
+using LS = LoadingScreenController;
+
+// The loading screen's tints, hub texts and animation values.
+void applyTuning(const Reader& r, LS& ls) {
+    content::apply(r, ls,
+                   {{"normalColor", &LS::normalColor},
+                    {"hubColor", &LS::hubColor},
+                    {"AbiltyColor", &LS::AbiltyColor},
+                    {"hubText", &LS::hubText},
+                    {"abilityText", &LS::abilityText},
+                    {"moveDuration", &LS::moveDuration},
+                    {"animationDuration", &LS::animationDuration},
+                    {"startOffsetY", &LS::startOffsetY},
+                    {"embossOffset", &LS::embossOffset},
+                    {"embossColor", &LS::embossColor},
+                    {"waveAmplitude", &LS::waveAmplitude},
+                    {"waveSpeed", &LS::waveSpeed},
+                    {"waveOffset", &LS::waveOffset},
+                    {"axeHitDuration", &LS::axeHitDuration},
+                    {"axeReturnDuration", &LS::axeReturnDuration},
+                    {"treeShakeAngle", &LS::treeShakeAngle},
+                    {"treeShakeDuration", &LS::treeShakeDuration}});
 }
 
 Object& persistentCanvas(engine::App& app, const std::string& name, int sortingOrder) {
@@ -69,12 +80,7 @@ void buildLoadingScreen(engine::App& app, const Reader& r) {
         ls.startScreenPanel = screens::findNode(ui, "StartScreen");
         ls.startScreenText = screens::find<engine::RectTransform>(ui, "StartScreen/StartText");
     }
-    ls.normalColor = r.color("normalColor", ls.normalColor);
-    ls.hubColor = r.color("hubColor", ls.hubColor);
-    ls.AbiltyColor = r.color("abilityColor", ls.AbiltyColor);
-    ls.hubText = r.text("hubText", ls.hubText);
-    ls.abilityText = r.text("abilityText", ls.abilityText);
-    readTimings(r, ls);
+    applyTuning(r, ls);
 
     auto& source = canvas.addComponent<engine::AudioSource>();
     source.playOnAwake = false;

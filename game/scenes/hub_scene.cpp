@@ -1,6 +1,6 @@
 // The hub scene, from content/data/hub.json:
 //   "camera", "sky", "clouds", "islands"  the world: the view, its backdrop and drifting clouds, and
-//                  the five islands in island order (Chicken, Sheep, Goat, Cow, Pig) with their
+//                  the islands (one per animal kind) in island order (Chicken, Sheep, Goat, Cow, Pig) with their
 //                  walkable ellipses
 //   "screen"       the interface tree: counters, the containers of the bars and island buttons, Play
 //   "bar", "islandSet", "card"   the trees made once per animal kind (variables ${kind}, ${product},
@@ -8,8 +8,9 @@
 //   "panel"        the sliding panel's tree; "panelMotion" and "tabs" tune its components
 //   "farm", "hold" tuning of the production manager and of every hold button
 //   "kinds"        per animal kind: "kind" (ProgressBarType name), "island", "productStat", the
-//                  product's target and counter tags, its picture, and the tuning of its "bar",
-//                  "animal" and "hold" (keys are the components' field names)
+//                  product's target and counter tags, its picture, the "chestMultipliers" of its
+//                  chest's egg count (below 5 animals, below 10, and from 10), and the tuning of
+//                  its "bar", "animal" and "hold" (keys are the components' field names)
 // Texts are keys of the "hub" group of strings.json. The levels the play button starts are the
 // level table's (content/data/levels.json). Panels of later features are built by their own
 // files from the HubParts (hub_parts.h), the build record each call reads and extends: the
@@ -38,6 +39,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/hub/animal_manager.h"
+#include "game/hub/hub_islands_manager.h"
 #include "game/hub/hub_scene_ui.h"
 #include "game/hub/hub_updrade_panel.h"
 #include "game/hub/item_manager.h"
@@ -72,7 +74,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr int kIslands = 5;
+constexpr int kIslands = HubIslandsManager::kIslandCount;
 
 // One animal kind of the "kinds" table, as the wiring needs it.
 struct Kind {
@@ -81,6 +83,7 @@ struct Kind {
     int island = 0;
     PlayerStat product = PlayerStat::EggCount;
     std::string productTag, textTag, productSprite;
+    std::array<float, 3> chestMultipliers = ZQ_ProgressManager::ProgressBarData{}.chestMultipliers;
     Reader r;
     std::string name() const { return std::string(ProgressBarTypeName(type)); }
     screens::Vars vars() const {
@@ -104,13 +107,21 @@ Kind readKind(const Reader& r) {
     if (!known) r.bad("kind", "no animal kind is called \"" + kind + "\"", std::string(kProgressBarTypeNames[0]));
     k.island = r.integer("island", 0);
     if (k.island < 0 || k.island >= kIslands) {
-        r.bad("island", "expected 0 to 4, found " + std::to_string(k.island), "0");
+        r.bad("island", "expected 0 to " + std::to_string(kIslands - 1) + ", found " + std::to_string(k.island), "0");
         k.island = 0;
     }
     k.product = content::stat(r, "productStat", k.product);
     k.productTag = r.text("productTag", kind + "Counter");
     k.textTag = r.text("textTag", kind + "Text");
     k.productSprite = r.text("product", "");
+    // Exactly three: below 5 animals, below 10, and from 10 on.
+    const std::vector<double> chest = r.numbers("chestMultipliers");
+    if (chest.size() == k.chestMultipliers.size()) {
+        for (std::size_t i = 0; i < chest.size(); ++i) k.chestMultipliers[i] = static_cast<float>(chest[i]);
+    } else {
+        r.bad("chestMultipliers", "expected 3 numbers, found " + std::to_string(chest.size()),
+              "the default multipliers");
+    }
     return k;
 }
 
@@ -169,7 +180,7 @@ engine::Prefab animalTemplate(engine::App& app, const Reader& root, const Kind& 
             }};
 }
 
-// The world: camera, sky, clouds and the five islands with their walkable areas. Returns the
+// The world: camera, sky, clouds and the islands with their walkable areas. Returns the
 // spawn points of the islands.
 std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& root) {
     engine::App& app = scene.app();
@@ -222,7 +233,8 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     const std::string tag = AnimalManager::kIslandTag;
     std::vector<std::string> names = isl.texts("sprites");
     if (names.size() != kIslands) {
-        isl.bad("sprites", "expected five island sprites, found " + std::to_string(names.size()),
+        isl.bad("sprites",
+                "expected " + std::to_string(kIslands) + " island sprites, found " + std::to_string(names.size()),
                 "no picture for the missing ones");
         names.resize(kIslands);
     }
@@ -258,6 +270,7 @@ void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::ar
     ZQ_ProgressManager::ProgressBarData bar;
     bar.barType = k.type;
     bar.requiredIslandIndex = k.island;
+    bar.chestMultipliers = k.chestMultipliers;
     content::apply(k.r.child("bar"), bar,
                    {{"durationStat", &ZQ_ProgressManager::ProgressBarData::durationStat},
                     {"spawnCosts", &ZQ_ProgressManager::ProgressBarData::spawnCosts}});
@@ -287,7 +300,7 @@ void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::ar
         bar.buttonTextCount = screens::find<engine::Label>(set, "CountBg/Count");
         bar.coinImage = screens::findNode(set, "Buy/Coin");
         if (engine::Button* buy = bar.spawnButton.get()) {
-            static constexpr std::array<void (ZQ_ProgressManager::*)(), 5> kBuy = {
+            static constexpr std::array<void (ZQ_ProgressManager::*)(), kAnimalKindCount> kBuy = {
                 &ZQ_ProgressManager::SpawnChickenButton, &ZQ_ProgressManager::SpawnCowButton,
                 &ZQ_ProgressManager::SpawnSheepButton, &ZQ_ProgressManager::SpawnPigButton,
                 &ZQ_ProgressManager::SpawnGoatButton};

@@ -23,6 +23,7 @@
 #include "game/effects/wave_soft_color_text.h"
 #include "game/flow/menu_button_sounds.h"
 #include "game/scenes/content_bounds.h"
+#include "game/scenes/content_fields.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -35,17 +36,6 @@ namespace {
 // Names in one list of the effects (sprites, buttons, nodes): each is a picture loaded or a
 // node looked up and given a component.
 constexpr std::size_t kMaxNames = 64;
-
-// Adds T to `o` while the node sleeps, so its scene data is in place when it wakes.
-template <class T, class F>
-T& wire(Object& o, F&& setup) {
-    const bool was = o.activeSelf();
-    o.setActive(false);
-    T& c = o.addComponent<T>();
-    setup(c);
-    o.setActive(was);
-    return c;
-}
 
 engine::SpritePtr sprite(engine::App& app, const std::string& name) {
     return app.service<engine::SpriteCache>().get(name);
@@ -62,14 +52,14 @@ std::vector<engine::SpritePtr> sprites(engine::App& app, const Reader& r, const 
 void placeCursor(Object* root, const Reader& r) {
     Object* trail = screens::findNode(root, r.text("trail", "Trail"));
     Object& owner = trail ? *trail : *root;
-    wire<CursorSet>(owner, [&](CursorSet& c) {
-        c.defaultCursor = sprite(root->app(), r.text("picture", "cursor_tip"));
-        c.cursorVisibility = r.boolean("visible", c.cursorVisibility);
-        c.cursorOffset = r.vec2("offset", c.cursorOffset);
-        if (trail)
-            for (engine::Transform* dot : trail->transform().children())
-                if (auto* rect = dot->object().getComponent<engine::RectTransform>()) c.trailImages.push_back(rect);
-    });
+    auto& c = owner.addComponent<CursorSet>();
+    content::apply(r, c,
+                   {{"defaultCursor", &CursorSet::defaultCursor},
+                    {"cursorVisibility", &CursorSet::cursorVisibility},
+                    {"cursorOffset", &CursorSet::cursorOffset}});
+    if (trail)
+        for (engine::Transform* dot : trail->transform().children())
+            if (auto* rect = dot->object().getComponent<engine::RectTransform>()) c.trailImages.push_back(rect);
 }
 
 void placeButtons(Object* root, const Reader& fx) {
@@ -91,17 +81,16 @@ void placeButtons(Object* root, const Reader& fx) {
         source.setOutputGroup(engine::AudioGroup::SFX);
         source.setClip(hoverClip);
         source.setVolume(hover.real("volume", source.volume()));
-        wire<HoverButtonSoundManager>(*b, [&](HoverButtonSoundManager& h) {
-            h.hoverScale = hover.real("scale", h.hoverScale);
-            h.audioSource = &source;
-        });
-        auto& fxDots = wire<UIButtonSparkleFX>(*b, [&](UIButtonSparkleFX& s) {
-            s.playOnEnable = path == playing;
-            s.rate = sparkles.real("rate", s.rate);
-            s.maxAlive = sparkles.integer("maxAlive", s.maxAlive);
-            s.color = sparkles.color("color", s.color);
-            s.bringToFront = sparkles.boolean("bringToFront", s.bringToFront);
-        });
+        auto& h = b->addComponent<HoverButtonSoundManager>();
+        content::apply(hover, h, {{"hoverScale", &HoverButtonSoundManager::hoverScale}});
+        h.audioSource = &source;
+        auto& fxDots = b->addComponent<UIButtonSparkleFX>();
+        fxDots.playOnEnable = path == playing;
+        content::apply(sparkles, fxDots,
+                       {{"rate", &UIButtonSparkleFX::rate},
+                        {"maxAlive", &UIButtonSparkleFX::maxAlive},
+                        {"color", &UIButtonSparkleFX::color},
+                        {"bringToFront", &UIButtonSparkleFX::bringToFront}});
         if (path != playing) {
             auto& trigger = b->addComponent<engine::EventTrigger>();
             trigger.pointerEnter.subscribe(fxDots, [&fxDots](engine::PointerEvent&) { fxDots.Play(); });
@@ -119,33 +108,29 @@ void placeMenuEffects(Object* root, const Reader& fx) {
     engine::App& app = root->app();
     const Reader bg = fx.child("background");
     if (Object* sky = screens::findNode(root, bg.text("node", "Sky")))
-        wire<MenuSoftBackground>(*sky, [&](MenuSoftBackground& s) {
-            s.topColor = bg.color("topColor", s.topColor);
-            s.bottomColor = bg.color("bottomColor", s.bottomColor);
-            s.centerGlow = bg.color("centerGlow", s.centerGlow);
-            s.centerStrength = bg.real("centerStrength", s.centerStrength);
-            s.resolution = bg.integer("resolution", s.resolution);
-        });
+        content::apply(bg, sky->addComponent<MenuSoftBackground>(),
+                       {{"topColor", &MenuSoftBackground::topColor},
+                        {"bottomColor", &MenuSoftBackground::bottomColor},
+                        {"centerGlow", &MenuSoftBackground::centerGlow},
+                        {"centerStrength", &MenuSoftBackground::centerStrength},
+                        {"resolution", &MenuSoftBackground::resolution}});
     const Reader drift = fx.child("backdrop");
     if (Object* area = screens::findNode(root, drift.text("node", "Backdrop")))
-        wire<MenuBackdropDriftFX>(*area, [&](MenuBackdropDriftFX& d) { d.sprites = sprites(app, drift, "sprites"); });
+        area->addComponent<MenuBackdropDriftFX>().sprites = sprites(app, drift, "sprites");
     const Reader title = fx.child("title");
     if (auto* label = screens::find<engine::Label>(root, title.text("node", "Banner/Title")))
-        wire<WaveSoftColorText>(label->object(), [&](WaveSoftColorText& w) {
-            w.waveHeight = title.real("waveHeight", w.waveHeight);
-            w.waveSpeed = title.real("waveSpeed", w.waveSpeed);
-        });
+        content::apply(title, label->object().addComponent<WaveSoftColorText>(),
+                       {{"waveHeight", &WaveSoftColorText::waveHeight}, {"waveSpeed", &WaveSoftColorText::waveSpeed}});
     placeButtons(root, fx);
 
     const Reader clouds = fx.child("clouds");
     for (const std::string& path : content::boundedTexts(clouds, "nodes", kMaxNames))
         if (Object* cloud = screens::findNode(root, path))
-            wire<FloatingUIImage>(*cloud, [&](FloatingUIImage& f) {
-                f.moveArea = clouds.vec2("moveArea", f.moveArea);
-                f.speed = clouds.real("speed", f.speed);
-                f.minAlpha = clouds.real("minAlpha", f.minAlpha);
-                f.maxAlpha = clouds.real("maxAlpha", f.maxAlpha);
-            });
+            content::apply(clouds, cloud->addComponent<FloatingUIImage>(),
+                           {{"moveArea", &FloatingUIImage::moveArea},
+                            {"speed", &FloatingUIImage::speed},
+                            {"minAlpha", &FloatingUIImage::minAlpha},
+                            {"maxAlpha", &FloatingUIImage::maxAlpha}});
 
     const Reader grass = fx.child("grass");
     if (Object* band = screens::findNode(root, grass.text("node", "Grass"))) {
@@ -157,30 +142,26 @@ void placeMenuEffects(Object* root, const Reader& fx) {
         }
         const engine::Vec2 tiles = grass.vec2("tiles", {1.f, 1.f});
         raw.uvRect = {0.f, 0.f, tiles.x, tiles.y};
-        const engine::Vec2 speed = grass.vec2("speed", {});
-        wire<Scroller>(*band, [&](Scroller& s) {
-            s._img = &raw;
-            s._x = speed.x;
-            s._y = speed.y;
-        });
+        auto& scroll = band->addComponent<Scroller>();
+        scroll._img = &raw;
+        content::apply(grass, scroll, {{"_x", &Scroller::_x}, {"_y", &Scroller::_y}});
     }
 
     const Reader mascot = fx.child("mascot");
     if (Object* hen = screens::findNode(root, mascot.text("node", "Hen"))) {
         const std::vector<engine::SpritePtr> frames = sprites(app, mascot, "frames");
-        wire<UISpriteSwitcher>(*hen, [&](UISpriteSwitcher& s) {
-            if (!frames.empty()) s.spriteA = frames.front();
-            if (frames.size() > 1) s.spriteB = frames[1];
-            s.SetSpeed(mascot.real("secondsPerFrame", s.secondsPerFrame));
-        });
+        auto& s = hen->addComponent<UISpriteSwitcher>();
+        if (!frames.empty()) s.spriteA = frames.front();
+        if (frames.size() > 1) s.spriteB = frames[1];
+        content::apply(mascot, s, {{"secondsPerFrame", &UISpriteSwitcher::secondsPerFrame}});
     }
 
     const Reader ornaments = fx.child("ornaments");
     auto& slide = root->addComponent<FadeMoveRightImage>();
     for (const std::string& path : content::boundedTexts(ornaments, "nodes", kMaxNames))
         if (auto* img = screens::find<engine::Image>(root, path)) slide.images.push_back(img);
-    slide.moveDistance = ornaments.real("moveDistance", slide.moveDistance);
-    slide.duration = ornaments.real("duration", slide.duration);
+    content::apply(ornaments, slide,
+                   {{"moveDistance", &FadeMoveRightImage::moveDistance}, {"duration", &FadeMoveRightImage::duration}});
     if (Object* play = screens::findNode(root, ornaments.text("pressed", "Play"))) {
         auto& trigger = play->addComponent<engine::EventTrigger>();
         trigger.pointerDown.subscribe(slide, [&slide](engine::PointerEvent&) { slide.Play(); });
@@ -196,14 +177,12 @@ void placeHubEffects(Object& canvas, const Reader& fx) {
     const Reader pulse = fx.child("pulse");
     for (const std::string& path : content::boundedTexts(pulse, "nodes", kMaxNames))
         if (Object* o = screens::findNode(root, path))
-            wire<SmoothScalePulse>(*o, [&](SmoothScalePulse& p) {
-                p.scaleAmount = pulse.real("scaleAmount", p.scaleAmount);
-                p.speed = pulse.real("speed", p.speed);
-            });
+            content::apply(pulse, o->addComponent<SmoothScalePulse>(),
+                           {{"scaleAmount", &SmoothScalePulse::scaleAmount}, {"speed", &SmoothScalePulse::speed}});
     const Reader hover = fx.child("hover");
     for (const std::string& path : content::boundedTexts(hover, "nodes", kMaxNames))
         if (Object* o = screens::findNode(root, path))
-            wire<newHoverUI>(*o, [&](newHoverUI& h) { h.scaleMultiplier = hover.real("scale", h.scaleMultiplier); });
+            content::apply(hover, o->addComponent<newHoverUI>(), {{"scaleMultiplier", &newHoverUI::scaleMultiplier}});
 }
 
 void placeSkillTreeEffects(Object* tree) {
@@ -215,11 +194,10 @@ void placeSkillTreeEffects(Object* tree) {
     Object* layer = screens::build(*tree, items.child("node"));
     if (!layer) return;
     layer->transform().setSiblingIndex(0);  // behind the tree's content
-    wire<BgFloatingItems>(*layer, [&](BgFloatingItems& b) {
-        b.sprites = std::move(pictures);
-        b.opacity = items.real("opacity", b.opacity);
-        b.spriteScale = items.real("scale", b.spriteScale);
-    });
+    auto& floating = layer->addComponent<BgFloatingItems>();
+    floating.sprites = std::move(pictures);
+    content::apply(items, floating,
+                   {{"opacity", &BgFloatingItems::opacity}, {"spriteScale", &BgFloatingItems::spriteScale}});
 }
 
 void placeHubEffects(Object& canvas) {

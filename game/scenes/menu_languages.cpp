@@ -16,36 +16,6 @@ namespace {
 // Flags of the language list: each is a button.
 constexpr std::size_t kMaxNames = 64;
 
-engine::Ref<engine::Button>* slotOf(LocalizationManager& m, const std::string& code) {
-    for (int i = 0; i <= static_cast<int>(LanguageType::Japanese); ++i) {
-        const auto language = static_cast<LanguageType>(i);
-        if (languageCodePrefix(language) != code) continue;
-        switch (language) {
-            case LanguageType::Turkish:
-                return &m._turkishButton;
-            case LanguageType::English:
-                return &m._englishButton;
-            case LanguageType::Spanish:
-                return &m._spanishButton;
-            case LanguageType::German:
-                return &m._germanButton;
-            case LanguageType::Italian:
-                return &m._italianButton;
-            case LanguageType::French:
-                return &m._frenchButton;
-            case LanguageType::Chinese:
-                return &m._chiniseButton;
-            case LanguageType::Korean:
-                return &m._koreanButton;
-            case LanguageType::Russian:
-                return &m._russianButton;
-            case LanguageType::Japanese:
-                return &m._japaneseButton;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void buildLanguageMenu(engine::Object& canvas, const content::Reader& section) {
@@ -67,8 +37,8 @@ void buildLanguageMenu(engine::Object& canvas, const content::Reader& section) {
         auto* flag = screens::find<engine::Button>(panel, code);
         if (!flag) continue;
         slide.flags.emplace_back(engine::rectOf(flag->object()));
-        if (auto* slot = slotOf(manager, code))
-            *slot = flag;
+        if (auto language = languageOfCode(code))
+            manager.buttonOf(*language) = flag;
         else
             section.bad("flags", "'" + code + "' is not a language code", "the flag does nothing");
         // A choice closes the column.

@@ -67,11 +67,6 @@ engine::AudioSource& sfxSource(Object& o) {
     return source;
 }
 
-template <class F>
-void onClick(Object* root, const std::string& path, engine::Component& owner, F&& fn) {
-    if (auto* b = screens::find<engine::Button>(root, path)) b->onClick.subscribe(owner, std::forward<F>(fn));
-}
-
 // The persistent wipe when there is one; a direct load otherwise.
 void wipeTo(engine::App& app, ZQ_MainMenuManager& menu, const std::string& scene) {
     if (auto* wipe = app.findObjectOfType<SceneTransition>()) {
@@ -95,7 +90,7 @@ void buildDeveloperPanel(Object& canvas, const Reader& root, ZQ_MainMenuManager&
     if (gold.node().is_object())
         for (auto& [path, value] : gold.node().items()) {
             const int amount = gold.integer(path, 0);
-            onClick(dev, path, menu, [&menu, amount] { menu.addMoney(amount); });
+            screens::onClick(dev, path, menu, [&menu, amount] { menu.addMoney(amount); });
             if (auto* text = screens::find<engine::Label>(dev, path + "/Text"))
                 if (auto* key = text->getComponent<engine::LocalizedText>())
                     key->setArgs({(amount > 0 ? "+" : "") + std::to_string(amount)});
@@ -106,11 +101,11 @@ void buildDeveloperPanel(Object& canvas, const Reader& root, ZQ_MainMenuManager&
     auto show = [popup] {
         if (popup) popup->setActive(true);
     };
-    onClick(dev, "ResetSave", resets, [&resets, show] {
+    screens::onClick(dev, "ResetSave", resets, [&resets, show] {
         resets.ResetSave();
         show();
     });
-    onClick(dev, "ResetAll", wipe, [&wipe, show] {
+    screens::onClick(dev, "ResetAll", wipe, [&wipe, show] {
         wipe.ResetAllData();
         show();
     });
@@ -132,13 +127,13 @@ void buildMenu(engine::Scene& scene) {
     if (esc) {
         esc->addComponent<ModalBlocker>();
         menu.escPanel = esc;
-        onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
-        onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
+        screens::onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
+        screens::onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
     }
     if (popup) popup->addComponent<DataDeletedLock>();
     if (menuUi) {
-        onClick(menuUi, "Play", menu, [&app, &menu] { wipeTo(app, menu, "HUBScene"); });
-        onClick(menuUi, "Quit", menu, [&menu] { menu.QuitGame(); });
+        screens::onClick(menuUi, "Play", menu, [&app, &menu] { wipeTo(app, menu, "HUBScene"); });
+        screens::onClick(menuUi, "Quit", menu, [&menu] { menu.QuitGame(); });
         const Reader links = root.child("links");
         if (links.node().is_object())
             for (auto& [path, value] : links.node().items()) {
@@ -146,7 +141,7 @@ void buildMenu(engine::Scene& scene) {
                 if (!node) continue;
                 auto& link = node->addComponent<OpenURLButton>();
                 link.url = links.text(path, "");
-                onClick(menuUi, path, link, [&link] { link.Open(); });
+                screens::onClick(menuUi, path, link, [&link] { link.Open(); });
             }
     }
     if (g_developerMode) buildDeveloperPanel(canvas, root, menu, popup);
@@ -180,10 +175,10 @@ void buildHubEscapePanel(HubParts& parts) {
     if (esc) {
         esc->addComponent<ModalBlocker>();
         menu.escPanel = esc;
-        onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
-        onClick(esc, "Panel/MainMenu", menu, [&app, &menu] { wipeTo(app, menu, "MainMenu"); });
+        screens::onClick(esc, "Panel/Resume", menu, [&menu] { menu.ToggleEscPanel(); });
+        screens::onClick(esc, "Panel/MainMenu", menu, [&app, &menu] { wipeTo(app, menu, "MainMenu"); });
         wireSettingsButton(esc, "Panel/Settings");
-        onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
+        screens::onClick(esc, "Panel/Quit", menu, [&menu] { menu.QuitGame(); });
     }
     addButtonSounds(canvas, root.child("sounds"), sfxSource(canvas));
 }

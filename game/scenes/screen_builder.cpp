@@ -547,4 +547,8 @@ engine::Object* findNode(engine::Object* root, const std::string& path) {
     return &t->object();
 }
 
+void onClick(engine::Object* root, const std::string& path, engine::Component& owner, std::function<void()> fn) {
+    if (auto* b = find<engine::Button>(root, path)) b->onClick.subscribe(owner, std::move(fn));
+}
+
 }  // namespace game::screens

@@ -141,4 +141,8 @@ T* find(engine::Object* root, const std::string& path) {
     return c;
 }
 
+// Subscribes `fn` to the click of the button at `path` below `root` for as long as `owner` lives;
+// a missing node or button is logged as find logs it, and nothing is subscribed.
+void onClick(engine::Object* root, const std::string& path, engine::Component& owner, std::function<void()> fn);
+
 }  // namespace game::screens

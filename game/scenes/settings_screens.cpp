@@ -106,11 +106,6 @@ engine::Dropdown* makeDropdown(Object* root, const std::string& path, const Read
     return &d;
 }
 
-template <class F>
-void onClick(Object* root, const std::string& path, engine::Component& owner, F&& fn) {
-    if (auto* b = screens::find<engine::Button>(root, path)) b->onClick.subscribe(owner, std::forward<F>(fn));
-}
-
 void buildSettingsCanvas(engine::App& app, const Reader& root) {
     Object& canvas = screens::makeCanvas(app.activeScene(), "SettingsCanvas", root.integer("sortingOrder", 800));
     canvas.setActive(false);  // the controllers start once every field is wired
@@ -138,7 +133,7 @@ void buildSettingsCanvas(engine::App& app, const Reader& root) {
             settings.fullscreenToggle = &toggle;
             toggle.onValueChanged.subscribe(graphics, [&graphics](bool on) { graphics.OnFullscreenToggleChanged(on); });
         }
-        onClick(window, "Panel/Close", settings, [&settings] { settings.Close(); });
+        screens::onClick(window, "Panel/Close", settings, [&settings] { settings.Close(); });
         buttonSounds(*window);
     }
     canvas.setActive(true);
@@ -193,7 +188,7 @@ void buildMenuSettings(engine::Scene& scene, Object& canvas, Object* menu) {
             dd->onValueChanged.subscribe(first, [&first](int i) { first.OnResolutionDropdownChanged(i); });
         }
         engine::Ref<Object> ref = panel;
-        onClick(panel, "Panel/OK", first, [ref] {
+        screens::onClick(panel, "Panel/OK", first, [ref] {
             if (ref) ref->setActive(false);
         });
         buttonSounds(*panel);

@@ -9,23 +9,35 @@
 
 namespace {
 bool startsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool isLanguage(const std::string& code, LanguageType language) {
+    return startsWith(code, languageCodePrefix(language));
+}
 }  // namespace
+
+std::array<LocalizationManager::Row, 10> LocalizationManager::rows() {
+    return {{
+        {_turkishButton, latinTexts, LanguageType::Turkish},
+        {_englishButton, latinTexts, LanguageType::English},
+        {_spanishButton, latinTexts, LanguageType::Spanish},
+        {_frenchButton, latinTexts, LanguageType::French},
+        {_germanButton, latinTexts, LanguageType::German},
+        {_italianButton, latinTexts, LanguageType::Italian},
+        {_chiniseButton, chiniseTexts, LanguageType::Chinese},
+        {_japaneseButton, japaneseTexts, LanguageType::Japanese},
+        {_koreanButton, koreanTexts, LanguageType::Korean},
+        {_russianButton, russianTexts, LanguageType::Russian},
+    }};
+}
+
+engine::Ref<engine::Button>& LocalizationManager::buttonOf(LanguageType language) {
+    for (Row& row : rows())
+        if (row.language == language) return row.button;
+    return _englishButton;  // every value of the enumeration has its row
+}
 
 void LocalizationManager::onCreate() {
     CacheAllTexts();
-    struct Row {
-        engine::Ref<engine::Button>& button;
-        Group& group;
-        LanguageType language;
-    };
-    const Row rows[] = {
-        {_turkishButton, latinTexts, LanguageType::Turkish},   {_englishButton, latinTexts, LanguageType::English},
-        {_spanishButton, latinTexts, LanguageType::Spanish},   {_frenchButton, latinTexts, LanguageType::French},
-        {_germanButton, latinTexts, LanguageType::German},     {_italianButton, latinTexts, LanguageType::Italian},
-        {_chiniseButton, chiniseTexts, LanguageType::Chinese}, {_japaneseButton, japaneseTexts, LanguageType::Japanese},
-        {_koreanButton, koreanTexts, LanguageType::Korean},    {_russianButton, russianTexts, LanguageType::Russian},
-    };
-    for (const Row& row : rows) {
+    for (const Row& row : rows()) {
         engine::Button* button = row.button.get();
         if (!button) continue;
         Group* group = &row.group;
@@ -52,14 +64,16 @@ engine::Routine LocalizationManager::startRoutineBody() {
     engine::logInfo("Languages offered: ", offered);
     if (!locale) co_return;
     const std::string code = locale->code;
-    const std::pair<std::string_view, Group*> scripts[] = {
-        {"zh", &chiniseTexts}, {"ru", &russianTexts}, {"ja", &japaneseTexts}, {"ko", &koreanTexts}};
-    for (const auto& [prefix, group] : scripts) {
-        if (!startsWith(code, prefix)) continue;
+    const std::pair<LanguageType, Group*> scripts[] = {{LanguageType::Chinese, &chiniseTexts},
+                                                       {LanguageType::Russian, &russianTexts},
+                                                       {LanguageType::Japanese, &japaneseTexts},
+                                                       {LanguageType::Korean, &koreanTexts}};
+    for (const auto& [language, group] : scripts) {
+        if (!isLanguage(code, language)) continue;
         CloseAllLangToggle();
         OpenSelectedLangToggle(*group, LanguageType::English);
     }
-    if (!startsWith(code, "ko")) ApplyFontByLocale(locale);
+    if (!isLanguage(code, LanguageType::Korean)) ApplyFontByLocale(locale);
 }
 
 void LocalizationManager::SetLanguage(const Group& group, LanguageType language) {
@@ -86,7 +100,7 @@ bool LocalizationManager::IsLocaleMatch(const engine::Locale& locale, LanguageTy
 }
 
 void LocalizationManager::ApplyFontByLocale(const engine::Locale* locale) {
-    if (!locale || startsWith(locale->code, "zh")) return;
+    if (!locale || isLanguage(locale->code, LanguageType::Chinese)) return;
     const engine::FontMaterialPtr& source = latinFont ? latinFont->material : nullptr;
     for (const engine::Ref<engine::Label>& ref : cachedTexts) {
         engine::Label* label = ref.get();

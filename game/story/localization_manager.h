@@ -7,6 +7,7 @@
 //
 // A label under `uiRoot` loses its own styling at every application (it gets a copy of
 // `latinFont`'s material), so roots should hold only labels drawn in that font's own look.
+#include <array>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -52,6 +53,8 @@ public:
     void CloseAllLangToggle();
     void OpenSelectedLangToggle(const Group& group, LanguageType language);
     void CacheAllTexts();
+    // The language's button of the ten above.
+    engine::Ref<engine::Button>& buttonOf(LanguageType language);
 
 protected:
     void onCreate() override;
@@ -60,6 +63,12 @@ protected:
     void start() override;
 
 private:
+    struct Row {
+        engine::Ref<engine::Button>& button;
+        Group& group;
+        LanguageType language;
+    };
+    std::array<Row, 10> rows();
     engine::Routine startRoutineBody();
     engine::Routine setLanguageBody(Group group, LanguageType language);
     engine::Subscription localeChanged_;

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/unicode.h"
+#include "engine/locale/languages.h"
 #include "engine/locale/localization.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/event_system.h"
@@ -45,18 +46,11 @@ bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 std::string VNManager::pick(const Translations& t, const std::string& fallback, const engine::Locale* locale) {
     if (!locale) return fallback;
-    const std::array<std::pair<std::string_view, const std::string*>, 10> fields{{{"tr", &t.tr},
-                                                                                  {"en", &t.en},
-                                                                                  {"ru", &t.ru},
-                                                                                  {"zh", &t.zh},
-                                                                                  {"ko", &t.ko},
-                                                                                  {"ja", &t.ja},
-                                                                                  {"fr", &t.fr},
-                                                                                  {"de", &t.de},
-                                                                                  {"it", &t.it},
-                                                                                  {"es", &t.es}}};
-    for (const auto& [prefix, field] : fields)
-        if (locale->code.rfind(prefix, 0) == 0) return field->empty() ? fallback : *field;
+    for (std::size_t i = 0; i < engine::kLanguages.size(); ++i)
+        if (locale->code.rfind(engine::kLanguages[i].code, 0) == 0) {
+            const std::string& field = t.*Translations::kFields[i];
+            return field.empty() ? fallback : field;
+        }
     return fallback;
 }
 

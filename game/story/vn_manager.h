@@ -4,6 +4,7 @@
 // completes or advances a line; a node's choices become buttons; one line may ask for the
 // player's name, which later lines use in place of "{player}". Every node start is stored as
 // VNIndex and announced through OnVNIndexChanged.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     // The ten translations a line or a choice carries; an empty one falls back to the default text.
     struct Translations {
         std::string tr, en, ru, zh, ko, ja, fr, de, it, es;
+        // The field of each language of engine::kLanguages, in its order.
+        static constexpr std::array<std::string Translations::*, 10> kFields = {
+            &Translations::tr, &Translations::en, &Translations::es, &Translations::de, &Translations::it,
+            &Translations::fr, &Translations::zh, &Translations::ko, &Translations::ru, &Translations::ja};
     };
 
     struct Line : Translations {

@@ -2,6 +2,9 @@
 // pressing it slides the ornaments away and loads the hub, which has the trail and the pulse.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/testing/world.h"
 #include "engine/ui/image.h"
@@ -11,6 +14,7 @@
 #include "game/effects/menu_backdrop_drift_fx.h"
 #include "game/effects/small_animators.h"
 #include "game/effects/ui_button_sparkle_fx.h"
+#include "game/effects/wandering_images.h"
 #include "game/effects/wave_soft_color_text.h"
 #include "game/player_data/player_data.h"
 #include "tests/game/game_test_support.h"
@@ -35,6 +39,23 @@ protected:
     engine::Vec2 centre(Object& o) { return o.getComponent<engine::RectTransform>()->screenRect().center(); }
     engine::testing::World world;
 };
+
+// The effects' tuning in menu.json is keyed by the components' field names, and each key lands.
+TEST_F(MenuEffects, TheEffectsTuningKeysAreTheFieldsTheyReach) {
+    std::ifstream in(app().contentDir() / "data" / "menu.json");
+    const nlohmann::json fx = nlohmann::json::parse(in)["effects"];
+    auto* cursor = app().findObjectOfType<CursorSet>();
+    ASSERT_TRUE(cursor && cursor->defaultCursor);
+    EXPECT_EQ(cursor->defaultCursor->name(), fx["cursor"]["defaultCursor"].get<std::string>());
+    auto* grass = app().findObjectOfType<Scroller>();
+    ASSERT_NE(grass, nullptr);
+    EXPECT_FLOAT_EQ(grass->_x, fx["grass"]["_x"].get<float>());
+    EXPECT_GT(grass->_x, 0.f);
+    Object* play = named("Play");
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->getComponent<HoverButtonSoundManager>(), nullptr);
+    EXPECT_FLOAT_EQ(play->getComponent<HoverButtonSoundManager>()->hoverScale, fx["hover"]["hoverScale"].get<float>());
+}
 
 TEST_F(MenuEffects, HoverGrowsSoundsAndSparklesThenPlaySlidesTheOrnamentsAndLoadsTheHub) {
     ASSERT_EQ(app().activeScene().name(), "MainMenu");

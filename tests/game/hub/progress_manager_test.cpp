@@ -148,6 +148,7 @@ TEST_F(ProgressTest, PurchasesSetTheChestStatisticsByCount) {
     PlayerData::Set(PlayerStat::Gold, 1000);
     Farm f = farm(ProgressBarType::Sheep, std::vector<double>(10, 1.0), {animalPrefab()},
                   PlayerStat::SheepProgressBarDuration);
+    f.manager->progressBars[0].chestMultipliers = {5.f, 10.f, 20.f};  // the sheep's, from hub.json
     w().step();
     const std::pair<int, double> expected[] = {{4, 20}, {5, 50}, {9, 90}, {10, 200}};
     int bought = 0;
