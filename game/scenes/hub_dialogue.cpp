@@ -170,10 +170,10 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     const nlohmann::json choiceNode = root.child("choice").node();
     // Built once now, so a bad value in the template is reported when the hub loads rather than
     // at the first choice.
-    if (engine::Object* probe = screens::buildNode(canvas, choiceNode, "story.json: choice")) app.destroy(*probe);
+    if (engine::Object* probe = screens::buildNode(canvas, choiceNode, {"story.json", "choice"})) app.destroy(*probe);
     vn.choiceButtonPrefab = {
         "Choice", [choiceNode](engine::Object& copy) {
-            engine::Object* button = screens::buildNode(copy, choiceNode, "story.json: choice");
+            engine::Object* button = screens::buildNode(copy, choiceNode, {"story.json", "choice"});
             if (!button) return;
             button->addComponent<ButtonStyle>();
             // The copy takes the button's size, so the choices stack by it.
@@ -221,7 +221,7 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
             return nullptr;
         }
         button = o;
-        indicator = screens::buildNode(*o, indicatorNode, "story.json: indicator");
+        indicator = screens::buildNode(*o, indicatorNode, {"story.json", "indicator"});
         return o;
     };
     if (engine::Object* skill = gated("skillTreeButton", gates.SkillTreeButton, gates.SkillTreeIndicator)) {
