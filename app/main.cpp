@@ -58,6 +58,21 @@ void printHelp() {
                  "  --dev                show the developer panel in the main menu\n";
 }
 
+constexpr const char* kUsageLine = "Usage: timberfarm [options] (--help lists them)\n";
+
+// The codes chooseAtLaunch takes: an offered code, or one whose first two letters name one ("en-GB").
+bool offeredLanguage(const std::string& code) {
+    for (const auto& l : engine::Localization::defaultLocales())
+        if (l.code == code || (code.size() >= 2 && l.code.rfind(code.substr(0, 2), 0) == 0)) return true;
+    return false;
+}
+
+std::string languageList() {
+    std::string list;
+    for (const auto& l : engine::Localization::defaultLocales()) list += (list.empty() ? " " : ", ") + l.code;
+    return list;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -80,12 +95,22 @@ bool parse(int argc, char** argv, Options& o) {
             o.dev = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                // An empty name would quietly fall back to the default folder, someone else's saves.
+                std::cerr << "timberfarm: --data-dir needs a folder, not an empty name\n" << kUsageLine;
+                return false;
+            }
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--lang") {
             if (!value(o.lang)) return false;
+            if (!offeredLanguage(o.lang)) {
+                std::cerr << "timberfarm: --lang takes one of" << languageList() << ", not '" << engine::logText(o.lang)
+                          << "'\n";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             constexpr long kMaxFrames = 1'000'000'000;
@@ -115,6 +140,10 @@ bool parse(int argc, char** argv, Options& o) {
             std::cerr << "timberfarm: unknown option " << engine::logText(a) << " (see --help)\n";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr << "timberfarm: --screenshot needs the drawing backend, so it cannot be used with --headless\n";
+        return false;
     }
     return true;
 }
@@ -249,8 +278,6 @@ int run(int argc, char** argv, engine::SettingsStore& store, engine::DataFolderL
     if (opt.headless) {
         // Text needs no window: headless runs measure labels with the real fonts too.
         engine::installTextEngine(app);
-        if (!opt.screenshot.empty())
-            engine::logWarning("--screenshot needs a window: no picture is drawn with --headless");
     }
 
     // A new field layout every launch; tests seed the generator themselves.

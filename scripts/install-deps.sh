@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev librsvg2-common
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei fonts-ipafont-gothic fonts-nanum

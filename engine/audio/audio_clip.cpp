@@ -1,7 +1,10 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,7 +20,7 @@ std::uint32_t readU32(const std::uint8_t* p) {
 std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 bool tagIs(const std::uint8_t* p, const char* tag) { return std::equal(p, p + 4, tag); }
 
-std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.f), -32768L, 32767L)); }
+std::int16_t toPcm(float v) { return static_cast<std::int16_t>(std::clamp(std::lrintf(v * 32768.f), -32768L, 32767L)); }
 
 // Cubic (Catmull-Rom) interpolation to the mixer's rate: smooth enough for the 22 kHz game
 // sounds, and done once per clip at load.
@@ -91,8 +94,13 @@ Decoded decodeWav(std::span<const std::uint8_t> b) {
             const std::size_t frames = std::min(size, available) / blockAlign;
             d.samples.resize(frames * channels);
             const std::uint8_t* s = b.data() + body;
-            for (std::size_t i = 0; i < d.samples.size(); ++i)
-                d.samples[i] = static_cast<std::int16_t>(readU16(s + 2 * i));
+            // WAV samples are little-endian: on such a machine reading them is a copy.
+            if constexpr (std::endian::native == std::endian::little) {
+                if (!d.samples.empty()) std::memcpy(d.samples.data(), s, d.samples.size() * 2);
+            } else {
+                for (std::size_t i = 0; i < d.samples.size(); ++i)
+                    d.samples[i] = static_cast<std::int16_t>(readU16(s + 2 * i));
+            }
             return d;
         }
         pos = body + size + (size & 1);  // chunks are padded to an even size
@@ -102,49 +110,111 @@ Decoded decodeWav(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {
-    setSamples(channels, samples_.size());
-    samples_.resize(static_cast<std::size_t>(frames_) * channels_);
-}
+namespace {
 
-AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples)
-    : name_(std::move(name)), pcm_(std::move(samples)) {
-    setSamples(channels, pcm_.size());
-    pcm_.resize(static_cast<std::size_t>(frames_) * channels_);
-}
-
-void AudioClip::setSamples(int channels, std::size_t count) {
+AudioClip::SamplesPtr makeSamples(const std::string& name, int channels, std::vector<float> floats,
+                                  std::vector<std::int16_t> pcm) {
+    auto s = std::make_shared<AudioClip::Samples>();
+    const std::size_t count = floats.empty() ? pcm.size() : floats.size();
     if (channels != 1 && channels != 2) {
-        logError("Audio: clip \"", name_, "\" has ", channels, " channels; only mono and stereo play");
-        return;
+        logError("Audio: clip \"", name, "\" has ", channels, " channels; only mono and stereo play");
+        return s;
     }
-    channels_ = channels;
-    frames_ = static_cast<int>(count / channels);
+    s->channels = channels;
+    s->frames = static_cast<int>(count / static_cast<std::size_t>(channels));
+    const auto kept = static_cast<std::size_t>(s->frames) * static_cast<std::size_t>(channels);
+    if (!floats.empty()) {
+        floats.resize(kept);
+        s->floats = std::move(floats);
+    } else {
+        pcm.resize(kept);
+        s->pcm = std::move(pcm);
+    }
+    return s;
 }
 
-AudioClipPtr AudioClip::fromWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+const AudioClip::SamplesPtr& noSamples() {
+    static const AudioClip::SamplesPtr none = std::make_shared<AudioClip::Samples>();
+    return none;
+}
+
+}  // namespace
+
+AudioClip::AudioClip() : samples_(noSamples()) {}
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples) : name_(std::move(name)) {
+    samples_ = makeSamples(name_, channels, std::move(samples), {});
+}
+
+AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples) : name_(std::move(name)) {
+    samples_ = makeSamples(name_, channels, {}, std::move(samples));
+}
+
+AudioClip::AudioClip(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+
+AudioClip::SamplesPtr AudioClip::decode(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Decoded d = decodeWav(bytes);
         if (d.truncated) logWarning("Audio: \"", name, "\" is cut short; playing the samples that are there");
         if (d.samples.empty()) logWarning("Audio: \"", name, "\" holds no samples");
-        return std::make_shared<AudioClip>(name, d.channels, resample(std::move(d.samples), d.channels, d.rate));
+        return makeSamples(name, d.channels, {}, resample(std::move(d.samples), d.channels, d.rate));
     } catch (const WavError& e) {
         logError("Audio: cannot read WAV \"", name, "\": ", e.reason, "; using an empty clip");
     } catch (const std::bad_alloc&) {
         logError("Audio: WAV \"", name, "\" is too large to load; using an empty clip");
     }
-    return std::make_shared<AudioClip>(name, 1, std::vector<float>{});
+    return noSamples();
 }
 
-AudioClipPtr AudioClip::load(const std::string& path) {
+AudioClip::SamplesPtr AudioClip::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         logError("Audio: cannot open sound file \"", path, "\"; using an empty clip");
-        return std::make_shared<AudioClip>(path, 1, std::vector<float>{});
+        return noSamples();
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromWav(bytes, path);
+    return decode(bytes, path);
+}
+
+AudioClipPtr AudioClip::fromWav(std::span<const std::uint8_t> bytes, const std::string& name) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(name, std::string()));
+    clip->samples_ = decode(bytes, name);
+    return clip;
+}
+
+AudioClipPtr AudioClip::load(const std::string& path) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(path, std::string()));
+    clip->samples_ = readFile(path);
+    return clip;
+}
+
+AudioClipPtr AudioClip::onDemand(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return load(path);  // logs what is wrong
+    return std::shared_ptr<AudioClip>(new AudioClip(path, path));
+}
+
+AudioClip::SamplesPtr AudioClip::samples() const {
+    std::lock_guard lock(mutex_);
+    if (!samples_) samples_ = readFile(path_);
+    return samples_;
+}
+
+bool AudioClip::loaded() const {
+    std::lock_guard lock(mutex_);
+    return samples_ != nullptr;
+}
+
+bool AudioClip::knownEmpty() const {
+    std::lock_guard lock(mutex_);
+    return samples_ && samples_->frames == 0;
+}
+
+void AudioClip::release() const {
+    if (path_.empty()) return;
+    SamplesPtr gone;  // freed once the lock is let go
+    std::lock_guard lock(mutex_);
+    gone = std::move(samples_);
 }
 
 void AudioClipLibrary::setFolder(std::string folder) {
@@ -152,12 +222,17 @@ void AudioClipLibrary::setFolder(std::string folder) {
     clips_.clear();
 }
 
-AudioClipPtr AudioClipLibrary::get(const std::string& name) {
+AudioClipPtr AudioClipLibrary::get(const std::string& name) { return find(name, false); }
+
+AudioClipPtr AudioClipLibrary::getOnDemand(const std::string& name) { return find(name, true); }
+
+AudioClipPtr AudioClipLibrary::find(const std::string& name, bool onDemand) {
     std::string file = name;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".wav") != 0) file += ".wav";
     auto it = clips_.find(file);
     if (it != clips_.end()) return it->second;
-    AudioClipPtr clip = AudioClip::load(folder_.empty() ? file : folder_ + "/" + file);
+    const std::string path = folder_.empty() ? file : folder_ + "/" + file;
+    AudioClipPtr clip = onDemand ? AudioClip::onDemand(path) : AudioClip::load(path);
     clips_.emplace(file, clip);
     return clip;
 }

@@ -40,9 +40,10 @@ bool renderSamples(const Sample* s, int n, bool stereo, double& position, double
     return true;
 }
 
-bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float gain, float* out, int frames) {
-    return clip.withSamples([&](const auto* s) {
-        return renderSamples(s, clip.frames(), clip.channels() == 2, position, step, loop, gain, out, frames);
+bool renderVoice(const AudioClip::Samples& clip, double& position, double step, bool loop, float gain, float* out,
+                 int frames) {
+    return clip.visit([&](const auto* s) {
+        return renderSamples(s, clip.frames, clip.channels == 2, position, step, loop, gain, out, frames);
     });
 }
 
@@ -69,6 +70,7 @@ void AudioSourceState::setClip(AudioClipPtr clip) {
     auto lk = lock();
     if (clip == clip_) return;
     clip_ = std::move(clip);
+    playing_.reset();
     state_ = State::Stopped;
     position_ = 0.0;
 }
@@ -94,8 +96,12 @@ void AudioSourceState::setOutputGroup(AudioGroup g) {
 }
 
 void AudioSourceState::play() {
+    // Only this thread sets the clip, so it may look at it unlocked; an on-demand clip is read
+    // here, before the mixer's lock is taken, so the sound never waits for the file.
+    AudioClip::SamplesPtr samples = clip_ ? clip_->samples() : nullptr;
     auto lk = lock();
-    if (!clip_ || clip_->empty()) return;
+    if (!samples || samples->frames == 0) return;
+    playing_ = std::move(samples);
     if (state_ == State::Paused) {
         state_ = State::Playing;
         oneShotsPaused_ = false;
@@ -106,15 +112,17 @@ void AudioSourceState::play() {
 }
 
 void AudioSourceState::playOneShot(AudioClipPtr clip, float volumeScale) {
-    if (!clip || clip->empty()) return;
+    AudioClip::SamplesPtr samples = clip ? clip->samples() : nullptr;
+    if (!samples || samples->frames == 0) return;
     auto lk = lock();
     if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back({std::move(clip), 0.0, std::isnan(volumeScale) ? 0.f : std::max(volumeScale, 0.f)});
+    oneShots_.push_back({std::move(samples), 0.0, std::isnan(volumeScale) ? 0.f : std::max(volumeScale, 0.f)});
 }
 
 void AudioSourceState::stop() {
     auto lk = lock();
     state_ = State::Stopped;
+    playing_.reset();
     position_ = 0.0;
     oneShots_.clear();
     oneShotsPaused_ = false;
@@ -148,14 +156,15 @@ float AudioSourceState::playbackTime() const {
 }
 
 void AudioSourceState::setPlaybackTime(float seconds) {
+    const int clipFrames = clip_ ? clip_->frames() : 0;  // read before the lock, as in play()
     auto lk = lock();
-    if (!clip_ || clip_->empty() || std::isnan(seconds)) {
+    if (clipFrames == 0 || std::isnan(seconds)) {
         position_ = 0.0;
         return;
     }
     // The last frame is the furthest a play head can stand; at the very end it would be over.
     const double frames = static_cast<double>(seconds) * AudioClip::kSampleRate;
-    position_ = std::clamp(frames, 0.0, static_cast<double>(clip_->frames() - 1));
+    position_ = std::clamp(frames, 0.0, static_cast<double>(clipFrames - 1));
 }
 
 int AudioSourceState::voicesSounding() const {
@@ -165,15 +174,15 @@ int AudioSourceState::voicesSounding() const {
 
 void AudioSourceState::render(float* out, int frames, float groupGain) {
     const float gain = volume_ * groupGain;
-    if (state_ == State::Playing && clip_ && !clip_->empty()) {
-        if (!renderVoice(*clip_, position_, pitch_, loop_, gain, out, frames)) {
+    if (state_ == State::Playing && playing_) {
+        if (!renderVoice(*playing_, position_, pitch_, loop_, gain, out, frames)) {
             state_ = State::Stopped;
             position_ = 0.0;
         }
     }
     if (oneShotsPaused_) return;
     std::erase_if(oneShots_, [&](OneShot& v) {
-        return !renderVoice(*v.clip, v.position, pitch_, false, gain * v.volumeScale, out, frames);
+        return !renderVoice(*v.samples, v.position, pitch_, false, gain * v.volumeScale, out, frames);
     });
 }
 

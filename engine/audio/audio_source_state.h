@@ -62,7 +62,7 @@ private:
     friend class AudioMixer;
     enum class State { Stopped, Playing, Paused };
     struct OneShot {
-        AudioClipPtr clip;
+        AudioClip::SamplesPtr samples;
         double position = 0.0;  // in frames of the clip
         float volumeScale = 1.f;
     };
@@ -74,6 +74,8 @@ private:
 
     AudioMixer* mixer_ = nullptr;
     AudioClipPtr clip_;
+    // The samples the clip plays from, taken when it starts: the mixer reads these, never the clip.
+    AudioClip::SamplesPtr playing_;
     float volume_ = 1.f;
     float pitch_ = 1.f;
     bool loop_ = false;

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace engine {
 
@@ -27,16 +29,19 @@ const char* levelName(LogLevel l) {
     return "?";
 }
 
-void writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
+std::atomic<Log::FileWriter> g_writer{nullptr};
+
+// What reached the file, which a full disk makes less than n.
+std::size_t writeAll(int fd, const char* p, std::size_t n) {
+    const Log::FileWriter writer = g_writer.load(std::memory_order_relaxed);
+    std::size_t done = 0;
+    while (done < n) {
+        const long w = writer ? writer(fd, p + done, n - done) : static_cast<long>(::write(fd, p + done, n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += static_cast<std::size_t>(w);
     }
+    return done;
 }
 
 // The log file: lines gather in a fixed buffer that a fatal-signal handler can still write out
@@ -90,11 +95,18 @@ public:
 
 private:
     void open() {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // O_NONBLOCK: a FIFO in the file's place would otherwise hold the start until a reader came.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
         size_ = 0;
         if (fd_ < 0) return;
         struct stat st {};
-        if (::fstat(fd_, &st) == 0) size_ = static_cast<std::size_t>(st.st_size);
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        ::fcntl(fd_, F_SETFL, O_APPEND);
+        size_ = static_cast<std::size_t>(st.st_size);
     }
 
     // The caller has made room.
@@ -115,8 +127,9 @@ private:
         if (fd_ < 0) return;
         if (owned_ && size_ > 0 && size_ + n > Log::kRotateBytes) rotate();
         if (fd_ < 0) return;
-        writeAll(fd_, p, n);
-        size_ += n;
+        // Only what reached the file counts towards the move: lines a full disk refused must
+        // not push the previous session's log out of ".1".
+        size_ += writeAll(fd_, p, n);
     }
 
     // One old file is kept: the full one replaces "<name>.1".
@@ -196,10 +209,108 @@ static FileSink& stderrSink() {
     return *sink;
 }
 
+// Warnings and errors that come again (a save failing on every change while the disk is full)
+// are written to the file and stderr once, then as a count at 10, 100, 1000... times, and what is
+// left uncounted at the end. Lines alike but for their numbers (a temporary file's serial, a
+// frame) count as one. Other sinks see every line.
+struct Log::Repeats {
+    // Distinct lines followed; past this the table starts over (after saying its counts), so a
+    // flood of different lines costs bounded memory.
+    static constexpr std::size_t kMaxFollowed = 1024;
+    // The part of a line that tells it apart, and the part of the last repeat kept for a count.
+    static constexpr std::size_t kShapeBytes = 256;
+    static constexpr std::size_t kKeptBytes = 1024;
+    struct Seen {
+        LogLevel level = LogLevel::Warning;
+        std::uint64_t times = 0;
+        std::uint64_t uncounted = 0;
+        std::string last;
+    };
+    std::unordered_map<std::string, Seen> followed;
+
+    static std::string shapeOf(std::string_view text) {
+        std::string shape;
+        shape.reserve(std::min(text.size(), kShapeBytes));
+        for (std::size_t i = 0; i < text.size() && shape.size() < kShapeBytes; ++i) {
+            const bool digit = text[i] >= '0' && text[i] <= '9';
+            if (!digit)
+                shape += text[i];
+            else if (shape.empty() || shape.back() != '#')
+                shape += '#';
+        }
+        return shape;
+    }
+    static bool powerOfTen(std::uint64_t n) {
+        while (n >= 10 && n % 10 == 0) n /= 10;
+        return n == 1;
+    }
+
+    // True when the line is to be written as it is; counts that are due go to `counts`.
+    bool admit(LogLevel level, std::string_view text, std::vector<LogEntry>& counts) {
+        std::string shape = shapeOf(text);
+        auto it = followed.find(shape);
+        if (it == followed.end()) {
+            if (followed.size() >= kMaxFollowed) drain(counts);
+            followed.emplace(std::move(shape), Seen{level, 1, 0, {}});
+            return true;
+        }
+        Seen& seen = it->second;
+        ++seen.times;
+        seen.last.assign(text.substr(0, kKeptBytes));
+        if (powerOfTen(seen.times)) {
+            counts.push_back({level, detail::concat(seen.last, " (", seen.times,
+                                                    " times so far; repeats are counted, not each written)")});
+            seen.uncounted = 0;
+        } else {
+            ++seen.uncounted;
+        }
+        return false;
+    }
+
+    void drain(std::vector<LogEntry>& counts) {
+        for (auto& [shape, seen] : followed)
+            if (seen.uncounted > 0)
+                counts.push_back({seen.level, detail::concat(seen.last, " (", seen.times, " times in all)")});
+        followed.clear();
+    }
+};
+
+Log::Log() : repeats_(std::make_unique<Repeats>()) {}
+
 Log::~Log() {
+    sayRepeatCounts();
     g_crashSink.store(nullptr);
     flush();
 }
+
+void Log::sayRepeatCounts() {
+    std::vector<LogEntry> counts;
+    {
+        std::lock_guard lock(repeatsMutex_);
+        repeats_->drain(counts);
+    }
+    writeCounts(counts);
+}
+
+void Log::writeCounts(const std::vector<LogEntry>& counts) {
+    if (counts.empty()) return;
+    std::shared_ptr<LogSink> file;
+    {
+        std::lock_guard lock(mutex_);
+        file = fileSink_;
+    }
+    for (const LogEntry& c : counts) {
+        if (stderr_) stderrSink().write(c, false);
+        if (file) static_cast<FileSink&>(*file).write(c, false);
+    }
+}
+
+void Log::setStderr(bool on) {
+    if (on && !stderr_) sayRepeatCounts();
+    stderr_ = on;
+}
+
+void Log::setFileWriter(FileWriter writer) { g_writer.store(writer); }
 
 void Log::write(LogLevel level, std::string_view text) {
     std::shared_ptr<const SinkList> sinks;
@@ -220,10 +331,17 @@ void Log::write(LogLevel level, std::string_view text) {
     entryBusy = true;
     e.level = level;
     e.text.assign(text);
-    if (stderr_) stderrSink().write(e, hold);
+    bool whole = true;
+    std::vector<LogEntry> counts;
+    if (level != LogLevel::Info && (stderr_ || file)) {
+        std::lock_guard lock(repeatsMutex_);
+        whole = repeats_->admit(level, text, counts);
+    }
+    if (whole && stderr_) stderrSink().write(e, hold);
     for (auto& s : *sinks) s->write(e);
-    if (file) static_cast<FileSink&>(*file).write(e, hold);
+    if (whole && file) static_cast<FileSink&>(*file).write(e, hold);
     if (owner) entryBusy = false;
+    writeCounts(counts);
 }
 
 void Log::holdLines(bool on) {
@@ -263,6 +381,7 @@ void Log::removeSink(const std::shared_ptr<LogSink>& sink) {
 bool Log::setFile(const std::string& path) {
     std::shared_ptr<FileSink> sink;
     bool ok = true;
+    sayRepeatCounts();  // into the old file, and the new one starts with none followed
     if (!path.empty()) {
         // The old file's lines go out before a new one opens on the same path.
         flush();

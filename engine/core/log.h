@@ -5,8 +5,9 @@
 // The log file and stderr are written in blocks: during a frame, information lines wait in a
 // buffer that goes out at the frame's end, at once with a warning or an error, when the buffer
 // fills, at exit, and on a crash (a fatal signal writes what is waiting before the process
-// dies). Outside frames every line goes out at once. At 1 MB the file moves
-// to "<name>.1" (replacing the one before) and a new file starts.
+// dies). Outside frames every line goes out at once. At 1 MB written the file moves
+// to "<name>.1" (replacing the one before) and a new file starts; bytes a full disk refused do
+// not count. A warning or error that repeats is written once, then as a count.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -45,7 +46,8 @@ public:
     void addSink(std::shared_ptr<LogSink> sink);
     void removeSink(const std::shared_ptr<LogSink>& sink);
     // stderr is on by default; tests may switch it off to keep output short.
-    void setStderr(bool on) { stderr_ = on; }
+    // A destination switched on starts with no repeats followed (it has seen none of them).
+    void setStderr(bool on);
     // Opens (appends to) a log file; an empty path closes it.
     bool setFile(const std::string& path);
     const std::string& filePath() const { return filePath_; }
@@ -56,13 +58,21 @@ public:
     void holdLines(bool on);
     // Size at which the file moves aside to "<name>.1".
     static constexpr std::size_t kRotateBytes = 1 << 20;
+    // Writes the counts of repeated warnings and errors not yet said (done at exit too).
+    void sayRepeatCounts();
+    // For tests: the log file's writes go through `writer` (same contract as ::write), e.g. to
+    // act as a full disk. Null restores ::write.
+    using FileWriter = long (*)(int fd, const void* data, std::size_t n);
+    static void setFileWriter(FileWriter writer);
 
-    Log() = default;
+    Log();
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
 private:
+    struct Repeats;
+    void writeCounts(const std::vector<LogEntry>& counts);
     using SinkList = std::vector<std::shared_ptr<LogSink>>;
     std::mutex mutex_;
     // Copied when a sink comes or goes, not for every line.
@@ -72,6 +82,8 @@ private:
     bool crashFlushReady_ = false;
     std::string filePath_;
     std::shared_ptr<LogSink> fileSink_;
+    std::mutex repeatsMutex_;
+    std::unique_ptr<Repeats> repeats_;
 };
 
 // Collects every entry; for tests.

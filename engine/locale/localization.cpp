@@ -1,5 +1,10 @@
 #include "engine/locale/localization.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -83,17 +88,35 @@ namespace {
 // The first line of locale.txt, without the blanks, line ends or byte-order mark an editor may
 // have added. A code is a few bytes: a longer line is read only as far as a log line shows it.
 std::optional<std::string> readRememberedCode(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    // O_NONBLOCK and a check of what was opened: a FIFO in its place must not stall the start.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        logWarning("Remembered language file ", file.string(), " is not a regular file; using the usual choice");
+        return std::nullopt;
+    }
     constexpr std::size_t kRead = kLogTextLimit + 1;
     std::string line;
-    char c;
-    while (line.size() <= kRead && in.get(c) && c != '\n') line += c;
+    char chunk[kRead + 1];
+    bool ended = false;
+    while (!ended && line.size() <= kRead) {
+        const ssize_t r = ::read(fd, chunk, sizeof chunk);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        for (ssize_t i = 0; i < r && line.size() <= kRead; ++i) {
+            if (chunk[i] == '\n') {
+                ended = true;
+                break;
+            }
+            line += chunk[i];
+        }
+    }
+    ::close(fd);
     if (line.size() > kRead) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(file, ec);
         logWarning("Remembered language in ", file.string(), " is not a language code: '",
-                   logText(std::string_view(line).substr(0, kLogTextLimit)), "...' (", ec ? 0 : size,
+                   logText(std::string_view(line).substr(0, kLogTextLimit)), "...' (", st.st_size,
                    " bytes in all); using the usual choice");
         return std::nullopt;
     }

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/store/settings_store.h"
 
 namespace engine {
 
 namespace {
-constexpr int kMaxSide = 16384;
-constexpr int kMinStartSide = 320;
-
-constexpr const char* kWidthKey = "Screen.Width";
-constexpr const char* kHeightKey = "Screen.Height";
-constexpr const char* kNumeratorKey = "Screen.RateNumerator";
-constexpr const char* kDenominatorKey = "Screen.RateDenominator";
-constexpr const char* kFullScreenKey = "Screen.FullScreen";
+constexpr int kMaxSide = Screen::kMaxSide;
 
 // Unknown rates (denominator 0) become 0/1 so the cross products below stay exact and consistent.
 RefreshRate normal(RefreshRate r) { return r.denominator ? r : RefreshRate{0, 1}; }
@@ -56,50 +48,15 @@ Resolution HeadlessDisplay::desktop() {
     return best;
 }
 
-// ---- The screen's memory ----
-
-void rememberScreenMode(SettingsStore& store, const ScreenMode& m) {
-    store.setInt(kWidthKey, m.resolution.width);
-    store.setInt(kHeightKey, m.resolution.height);
-    store.setInt(kNumeratorKey, m.resolution.refreshRateRatio.numerator);
-    store.setInt(kDenominatorKey, m.resolution.refreshRateRatio.denominator);
-    store.setInt(kFullScreenKey, m.mode == FullScreenMode::FullScreenWindow ? 1 : 0);
-}
-
-std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store) {
-    if (!store.hasKey(kWidthKey) || !store.hasKey(kHeightKey)) return std::nullopt;
-    ScreenMode m;
-    auto side = [&](const char* key) {
-        const std::int64_t v = store.getInt(key, 0);
-        return static_cast<int>(std::clamp<std::int64_t>(v, -1, kMaxSide + 1));
-    };
-    m.resolution.width = side(kWidthKey);
-    m.resolution.height = side(kHeightKey);
-    auto term = [&](const char* key, std::int64_t fallback) {
-        return static_cast<std::uint32_t>(
-            std::clamp<std::int64_t>(store.getInt(key, fallback), 0, std::numeric_limits<std::uint32_t>::max()));
-    };
-    m.resolution.refreshRateRatio = {term(kNumeratorKey, 0), term(kDenominatorKey, 1)};
-    m.mode = store.getInt(kFullScreenKey, 0) == 1 ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed;
-    return m;
-}
-
-std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution desktop) {
-    if (!store) return std::nullopt;
-    std::optional<ScreenMode> m = rememberedScreenMode(*store);
-    if (!m) return std::nullopt;
-    const int w = m->resolution.width, h = m->resolution.height;
-    const bool inRange = w >= kMinStartSide && h >= kMinStartSide && w <= kMaxSide && h <= kMaxSide;
-    const bool fits = desktop.width <= 0 || desktop.height <= 0 || (w <= desktop.width && h <= desktop.height);
-    if (!inRange || !fits) {
-        logWarning("Screen: the remembered size ", w, " x ", h, " is ",
-                   inRange ? "larger than the desktop (" + std::to_string(desktop.width) + " x " +
-                                 std::to_string(desktop.height) + ")"
-                           : "outside " + std::to_string(kMinStartSide) + ".." + std::to_string(kMaxSide),
-                   "; starting with the default window");
-        return std::nullopt;
-    }
-    return m;
+Resolution fitToDesktop(Resolution window, Resolution desktop) {
+    if (desktop.width <= 0 || desktop.height <= 0 || window.width <= 0 || window.height <= 0) return window;
+    if (window.width <= desktop.width && window.height <= desktop.height) return window;
+    // Shrunk at its own shape, so the default 16:9 window stays 16:9 on a small screen.
+    const double k = std::min(static_cast<double>(desktop.width) / window.width,
+                              static_cast<double>(desktop.height) / window.height);
+    window.width = std::max(1, static_cast<int>(window.width * k));
+    window.height = std::max(1, static_cast<int>(window.height * k));
+    return window;
 }
 
 // ---- Screen ----
@@ -162,8 +119,7 @@ bool Screen::setResolution(int width, int height, FullScreenMode mode, RefreshRa
     }
     if (!display_->apply({width, height, rate}, mode)) return false;
     sizeChanged_ = true;
-    if (App* app = App::current(); app && app->store())
-        rememberScreenMode(*app->store(), {{width, height, rate}, mode});
+    if (applied) applied({{width, height, rate}, mode});
     return true;
 }
 

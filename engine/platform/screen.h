@@ -3,6 +3,7 @@
 // switching resolution and mode. The platform side is a Display; the SDL backend installs its
 // own, and until then (and in tests) a headless one with a fixed list answers.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,8 +11,6 @@
 #include "engine/core/app.h"
 
 namespace engine {
-
-class SettingsStore;
 
 // Hertz as a ratio, since displays run at rates such as 60000/1001. A denominator of 0 reads as
 // an unknown rate of 0.
@@ -74,21 +73,20 @@ private:
 // pixel format), sorted by width, then height, then refresh rate, all ascending.
 std::vector<Resolution> tidyResolutions(std::vector<Resolution> modes);
 
-// The screen's own memory of the last mode setResolution applied, kept in the settings store
-// under keys of its own ("Screen.Width", "Screen.Height", "Screen.RateNumerator",
-// "Screen.RateDenominator", "Screen.FullScreen"), so the next launch opens the same way.
+// A mode as setResolution applied it; the settings store remembers the last one
+// (engine/store/screen_memory.h).
 struct ScreenMode {
     Resolution resolution;
     FullScreenMode mode = FullScreenMode::Windowed;
 };
-void rememberScreenMode(SettingsStore& store, const ScreenMode& mode);
-std::optional<ScreenMode> rememberedScreenMode(const SettingsStore& store);
-// The remembered mode a backend starts with: none when nothing is remembered; none, with a log
-// line, when a side is outside 320..16384 or larger than `desktop` (the default window then).
-std::optional<ScreenMode> startScreenMode(const SettingsStore* store, Resolution desktop);
+// A window no larger than the desktop, shrunk at its own shape when it would be (an unknown
+// desktop, a side of 0 or less, leaves it as it is).
+Resolution fitToDesktop(Resolution window, Resolution desktop);
 
 class Screen : public Service {
 public:
+    static constexpr int kMaxSide = 16384;
+
     Screen();
     void setDisplay(std::unique_ptr<Display> display);
     Display& display() { return *display_; }
@@ -103,9 +101,12 @@ public:
     FullScreenMode fullScreenMode() { return display_->mode(); }
     bool fullScreen() { return fullScreenMode() == FullScreenMode::FullScreenWindow; }
     // Any size from 1 to 16384 pixels a side may be asked for; a windowed size need not be in
-    // the list. The rate matters only where the platform can honour it. What is applied is
-    // remembered in the App's settings store (see ScreenMode).
+    // the list. The rate matters only where the platform can honour it. What is applied goes
+    // to `applied`.
     bool setResolution(int width, int height, FullScreenMode mode, RefreshRate rate = {});
+    // Told each mode setResolution applied; the backends hand it to the settings store's screen
+    // memory, which sits a layer above the screen.
+    std::function<void(const ScreenMode&)> applied;
 
     void beforeUpdate(App& app) override;
 

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -197,17 +198,42 @@ std::string quotedForLog(const std::string& s) {
            std::to_string(s.size()) + " bytes in all)";
 }
 
+constexpr int kNotRegular = -1;
+
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something else";
+}
+
 // Reads the whole file, up to `limit` bytes. nullopt with err == ENOENT means there is no file;
-// with err == EFBIG, that it is larger than the limit (`size` then holds its size).
-std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, int& err, std::uintmax_t& size) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// with err == EFBIG, that it is larger than the limit (`size` then holds its size); with
+// kNotRegular, that it is no regular file (`kind` says what it is).
+std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, int& err, std::uintmax_t& size,
+                                    std::string& kind) {
+    // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one forever. What was
+    // opened is checked, not the name, so nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         err = errno;
         return std::nullopt;
     }
     std::string bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit) {
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        err = kNotRegular;
+        kind = kindOf(st.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) {
         size = static_cast<std::uintmax_t>(st.st_size);
         err = EFBIG;
         ::close(fd);
@@ -236,21 +262,60 @@ std::optional<std::string> readFile(const fs::path& file, std::uintmax_t limit, 
     return bytes;
 }
 
-// Parses the store's JSON and lists every top-level key that occurs more than once, with how
-// often; the library itself keeps the last silently.
-json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) {
-    std::map<std::string, int> seen;
-    json::parser_callback_t note = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::key && depth == 1) {
-            const std::string& k = parsed.get_ref<const std::string&>();
-            if (++seen[k] == 2)
-                repeats[k] = 2;
-            else if (seen[k] > 2)
-                repeats[k] = seen[k];
+// Builds the document as the library's own parser does, and counts every top-level key on the
+// way; the library itself keeps the last of a repeated key silently. One pass, with a hash set of
+// the keys seen, so a file of half a million entries loads in linear time.
+class NotingParser {
+public:
+    NotingParser(json& doc, std::map<std::string, int>& repeats) : dom_(doc, true), repeats_(repeats) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+    bool string(std::string& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        ++depth_;
+        return dom_.start_object(n);
+    }
+    bool key(std::string& k) {
+        if (depth_ == 1) {
+            const int times = ++seen_[k];
+            if (times >= 2) repeats_[k] = times;
         }
-        return true;
-    };
-    return json::parse(bytes, note);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        ++depth_;
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
+        return dom_.parse_error(pos, token, e);  // throws, as json::parse would
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::map<std::string, int>& repeats_;
+    std::unordered_map<std::string, int> seen_;
+    int depth_ = 0;
+};
+
+json parseNoting(const std::string& bytes, std::map<std::string, int>& repeats) {
+    json doc;
+    NotingParser parser(doc, repeats);
+    json::sax_parse(bytes, &parser);
+    return doc;
 }
 
 // Temporary files of saves that a kill interrupted; only this process writes here (the data
@@ -409,8 +474,15 @@ bool SettingsStore::open(const fs::path& file) {
 void SettingsStore::load() {
     int err = 0;
     std::uintmax_t size = 0;
-    const std::optional<std::string> bytes = readFile(path_, kMaxFileBytes, err, size);
+    std::string kind;
+    const std::optional<std::string> bytes = readFile(path_, kMaxFileBytes, err, size, kind);
     if (!bytes && err == ENOENT) return;
+    if (!bytes && err == kNotRegular) {
+        writable_ = false;
+        logError("Settings file ", path_, " cannot be read (it is ", kind,
+                 ", not a regular file); it is left where it is, and this session plays from defaults without saving");
+        return;
+    }
     if (!bytes && err != EFBIG) {
         // The file may be whole and only out of reach for now: it is not ours to replace.
         writable_ = false;

@@ -61,6 +61,7 @@ void PictureTest::open(int width, int height) {
     cfg.height = height;
     cfg.hidden = true;
     cfg.vsync = false;
+    cfg.restoreScreenMode = false;  // the size the test asks for, whatever the driver's desktop
     ASSERT_TRUE(backend_->init(world.app(), cfg)) << SDL_GetError();
 }
 

@@ -28,6 +28,8 @@ std::uint64_t hashId(std::string_view s) {
 // moment, so steps of 0.3 + 0.3 + 0.4 s end on the frame at 1 s.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr float kTimeEpsilonF = 1e-6f;
+// Loop ends one frame may step through (the long-frame skip leaves at most three).
+constexpr int kMaxLoopEndsPerFrame = 8;
 
 std::uint32_t nextGen(std::uint32_t g) { return g + 1 == 0 ? 1 : g + 1; }
 
@@ -45,6 +47,9 @@ void setDuration(TweenHot& r, float duration) {
         logWarning("Tween duration ", duration, " is not valid; using 0");
         duration = 0.f;
     }
+    // A loop end is found within kTimeEpsilonF of the duration, so a shorter tween could never
+    // leave its loop: it has no length.
+    if (duration <= kTimeEpsilonF) duration = 0.f;
     r.duration = duration;
     r.invDuration = duration > 0.f ? 1.f / duration : 0.f;
 }
@@ -278,10 +283,15 @@ bool TweenManager::endOfLoop(TweenHot& r) {
             r.loop += static_cast<std::int32_t>(skip);
         }
     }
-    while (r.pos >= r.duration - kTimeEpsilonF) {
+    // After the skip a frame ends at most three loops; the cap holds whatever the rounding.
+    for (int steps = 0; r.pos >= r.duration - kTimeEpsilonF; ++steps) {
         if (r.loops >= 0 && r.loop >= r.loops - 1) {
             r.pos = r.duration;
             return true;
+        }
+        if (steps == kMaxLoopEndsPerFrame) {
+            r.pos = 0.f;
+            break;
         }
         r.pos = std::max(0.f, r.pos - r.duration);
         ++r.loop;
@@ -633,8 +643,10 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
             SequenceStep& st = s.steps[static_cast<std::size_t>(s.soleStep)];
             ok = evalStep(s, st, s.phase - st.start, true, true);
         }
-    } else if (len <= 0.0) {
-        ok = moveSequence(s, 0.0);
+    } else if (len <= kTimeEpsilon) {
+        // No length: its loops could never end, so it plays once and ends.
+        if (s.loops < 0) logWarning("A tween sequence of no length cannot loop for ever; it ends at once");
+        ok = moveSequence(s, len);
         done = true;
     } else {
         // A frame longer than several loops drops the whole ones in between (an even count, so a
@@ -648,10 +660,14 @@ bool TweenManager::stepSequenceFully(SequenceHot& s, std::uint32_t i, float dt, 
                 s.loop += static_cast<std::int32_t>(skip);
             }
         }
-        while (s.phase >= len - kTimeEpsilon) {
+        for (int steps = 0; s.phase >= len - kTimeEpsilon; ++steps) {
             if (s.loops >= 0 && s.loop >= s.loops - 1) {
                 s.phase = len;
                 done = true;
+                break;
+            }
+            if (steps == kMaxLoopEndsPerFrame) {
+                s.phase = 0.0;
                 break;
             }
             ok = moveSequence(s, s.backward ? 0.0 : len);

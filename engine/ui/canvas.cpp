@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/app.h"
@@ -24,6 +25,8 @@ float Canvas::scaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0.f ? constantScaleFactor : 1.f;
     const ScreenInfo& s = app().screen();
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || s.width <= 0 || s.height <= 0) return 1.f;
+    if (screenMatch == ScreenMatch::Expand)
+        return std::min(s.width / referenceResolution.x, s.height / referenceResolution.y);
     float m = math::clamp01(matchWidthOrHeight);
     float lw = std::log2(s.width / referenceResolution.x);
     float lh = std::log2(s.height / referenceResolution.y);

@@ -15,10 +15,14 @@ class Canvas : public Component {
 public:
     Canvas();
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // Blend: matchWidthOrHeight below. Expand: the whole reference area stays on screen at any
+    // window shape (the smaller of the two ratios), so what fits 16:9 fits 4:3 and 21:9 too.
+    enum class ScreenMatch { MatchWidthOrHeight, Expand };
 
     int sortingOrder = 0;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1920.f, 1080.f};
+    ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1.f;  // for ConstantPixelSize
 

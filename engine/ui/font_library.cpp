@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "engine/core/log_json.h"
 #include "engine/core/log_text.h"
+#include "engine/ui/log_json.h"
 
 namespace engine {
 

@@ -48,6 +48,26 @@ Rect Image::drawnRect() const {
     return r;
 }
 
+Rect Image::shownPart(Rect r) const {
+    Rect all{0.f, 0.f, 1.f, 1.f};
+    if (!cover || !sprite || type != Type::Simple) return all;
+    Rect sr = sprite->rect();
+    if (sr.width <= 0.f || sr.height <= 0.f || r.width == 0.f || r.height == 0.f) return all;
+    const float rectAspect = std::fabs(r.width / r.height);
+    const float spriteAspect = sr.width / sr.height;
+    const Vec2 pivot = rectTransform().pivot();
+    if (rectAspect > spriteAspect) {
+        const float h = spriteAspect / rectAspect;
+        all.y = (1.f - h) * math::clamp01(pivot.y);
+        all.height = h;
+    } else {
+        const float w = rectAspect / spriteAspect;
+        all.x = (1.f - w) * math::clamp01(pivot.x);
+        all.width = w;
+    }
+    return all;
+}
+
 void Image::draw(UiDrawContext& ctx) {
     Rect r = drawnRect();
     if (r.width == 0.f || r.height == 0.f) return;
@@ -56,7 +76,8 @@ void Image::draw(UiDrawContext& ctx) {
     TextureId tex = 0;
     if (sprite && sprite->texture()) {
         Rect sr = sprite->rect();
-        float scale = ctx.pixelScale * std::fabs(r.width) / std::max(1.f, sr.width);
+        // A covering picture is drawn at the size of its whole, not of the part on show.
+        float scale = ctx.pixelScale * std::fabs(r.width) / std::max(1.f, sr.width * shownPart(r).width);
         const SpriteBorder b = sprite->border();
         if (type == Type::Sliced && (b.left > 0 || b.right > 0 || b.top > 0 || b.bottom > 0)) {
             // The corners are drawn at the border scale and the rest is stretched: a raster for
@@ -82,8 +103,11 @@ void Image::draw(UiDrawContext& ctx) {
 }
 
 void Image::drawSimple(UiDrawContext& ctx, TextureId tex, Rect r, Color c) {
-    Vertex q[4] = {vert(ctx, {r.xMin(), r.yMin()}, c, uvAt({0, 0})), vert(ctx, {r.xMax(), r.yMin()}, c, uvAt({1, 0})),
-                   vert(ctx, {r.xMax(), r.yMax()}, c, uvAt({1, 1})), vert(ctx, {r.xMin(), r.yMax()}, c, uvAt({0, 1}))};
+    const Rect t = shownPart(r);
+    Vertex q[4] = {vert(ctx, {r.xMin(), r.yMin()}, c, uvAt({t.xMin(), t.yMin()})),
+                   vert(ctx, {r.xMax(), r.yMin()}, c, uvAt({t.xMax(), t.yMin()})),
+                   vert(ctx, {r.xMax(), r.yMax()}, c, uvAt({t.xMax(), t.yMax()})),
+                   vert(ctx, {r.xMin(), r.yMax()}, c, uvAt({t.xMin(), t.yMax()}))};
     ctx.batch->addQuad(tex, q);
 }
 

@@ -26,6 +26,10 @@ public:
     bool fillClockwise = true;
     bool fillCenter = true;  // sliced: draw the middle piece
     bool preserveAspect = false;
+    // Simple images only: the picture fills the whole rectangle at its own proportions, and what
+    // runs past the rectangle's shorter side is cut off about the pivot. Full-screen art uses it,
+    // so a 4:3 or 21:9 window crops the picture instead of stretching it.
+    bool cover = false;
     // Sliced borders are the sprite's border pixels at 100 pixels per unit, divided by this.
     float pixelsPerUnitMultiplier = 1.f;
 
@@ -36,6 +40,8 @@ public:
 
 private:
     Rect drawnRect() const;
+    // The part of the picture shown, 0..1 of its width and height: all of it unless it covers.
+    Rect shownPart(Rect r) const;
     void drawSimple(UiDrawContext& ctx, TextureId tex, Rect r, Color c);
     void drawSliced(UiDrawContext& ctx, TextureId tex, Rect r, Color c);
     void drawFilled(UiDrawContext& ctx, TextureId tex, Rect r, Color c);

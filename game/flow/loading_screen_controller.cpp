@@ -10,7 +10,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
-#include "game/gathering/gathering_scene_ui.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 
@@ -315,9 +314,7 @@ void LoadingScreenController::ShowStartScreen(std::function<void()> onStartAnima
 }
 
 void LoadingScreenController::RunStart() {
-    if (GatheringSceneUI* run = GatheringSceneUI::Instance.get())
-        run->StartCountdown();
-    else
+    if (!LoadingScreenLink::StartRunCountdown())
         engine::logWarning("LoadingScreenController: '", app().activeScene().name(),
                            "' has no run controller; no countdown to start");
     if (PlayerData::Get(PlayerStat::AutoMouseHitEnable) >= 1.0 && showAutoMice) showAutoMice();

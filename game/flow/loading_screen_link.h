@@ -1,8 +1,10 @@
 #pragma once
-// The scene flow's loading screen as the run and the hub see it. The flow module builds on the
-// gathering and hub modules, so this interface is header-only: they include it without linking
-// the flow. The loading screen publishes itself here when it is created; until one exists a run
-// starts its own countdown and the end-panel and play buttons load scenes directly.
+// The scene flow's loading screen as the run and the hub see it. The loading screen publishes
+// itself here when it is created; until one exists a run starts its own countdown and the
+// end-panel and play buttons load scenes directly. The other way round, the run publishes how its
+// countdown starts, so the loading screen starts it without naming the run's module (which builds
+// on this one).
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -24,6 +26,20 @@ public:
     // The living loading screen, or null.
     static LoadingScreenLink* Instance() { return dynamic_cast<LoadingScreenLink*>(instance_.get()); }
 
+    // The run controller registers its countdown; it is forgotten once `run` is gone.
+    static void PublishRun(engine::Component& run, std::function<void()> startCountdown) {
+        run_ = engine::Ref<engine::Component>(&run);
+        startCountdown_ = std::move(startCountdown);
+    }
+    // Starts the living run's countdown; false when there is no run.
+    static bool StartRunCountdown() {
+        if (!run_ || !startCountdown_) return false;
+        startCountdown_();
+        return true;
+    }
+
 private:
     static inline engine::Ref<engine::Component> instance_;
+    static inline engine::Ref<engine::Component> run_;
+    static inline std::function<void()> startCountdown_;
 };

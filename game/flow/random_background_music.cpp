@@ -93,6 +93,9 @@ void RandomBackgroundMusic::PlayNextFromQueue() {
 
 void RandomBackgroundMusic::PlayTrackNow(const engine::AudioClipPtr& clip) {
     if (!clip) return;
+    // Tracks are read when queued, not when the playlist is built: the fade-out then runs
+    // while nothing more is to be read.
+    clip->load();
     RegisterPlayed(clip);
     stopSwitch();
     // The routine may finish in its first step; the handle is cleared inside it then.
@@ -106,10 +109,14 @@ engine::Routine RandomBackgroundMusic::FadeSwitchAndPlay(engine::AudioClipPtr ne
     if (source && source->isPlaying() && fadeOutDuration > 0.f)
         co_await FadeVolume(source->volume(), 0.f, fadeOutDuration);
     if ((source = musicSource_.get())) {
+        const engine::AudioClipPtr previous = source->clip();
         source->stop();
         source->setClip(next);
         source->setVolume(0.f);
         source->play();
+        onSource_ = next;
+        // One track in memory at a time: the one that ended is read again if it comes back.
+        if (previous && previous != next) previous->release();
     }
     if (fadeInDuration > 0.f)
         co_await FadeVolume(0.f, targetVolume, fadeInDuration);
@@ -149,6 +156,13 @@ void RandomBackgroundMusic::stopSwitch() {
 
 void RandomBackgroundMusic::onDisable() { stopSwitch(); }
 
+void RandomBackgroundMusic::onDestroy() {
+    // The source may be gone already; its voice let go of the samples with it.
+    if (engine::AudioSource* source = musicSource_.get()) source->setClip(nullptr);
+    if (onSource_) onSource_->release();
+    onSource_.reset();
+}
+
 void RandomBackgroundMusic::HandleAppFocusOrPause(bool unfocusedOrPaused) {
     if (!blockAutoNextWhenUnfocused) {
         isAppUnfocusedOrPaused_ = unfocusedOrPaused;
@@ -168,6 +182,7 @@ void RandomBackgroundMusic::HandleAppFocusOrPause(bool unfocusedOrPaused) {
     if (!source || !savedClipOnFocusLoss_ || !savedWasPlayingOnFocusLoss_ || playRoutine_ || source->isPlaying())
         return;
     if (source->clip() != savedClipOnFocusLoss_) source->setClip(savedClipOnFocusLoss_);
+    onSource_ = savedClipOnFocusLoss_;
     if (const auto& clip = source->clip()) {
         const float t = std::clamp(savedTimeOnFocusLoss_, 0.f, std::max(0.f, clip->length() - kResumeEndMargin));
         if (t > 0.f) source->setPlaybackTime(t);

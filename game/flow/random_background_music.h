@@ -37,6 +37,8 @@ protected:
     void onCreate() override;
     void update(float dt) override;
     void onDisable() override;
+    // Gives the playing track's samples back: the next scene's player brings its own.
+    void onDestroy() override;
     void onApplicationFocus(bool focused) override { HandleAppFocusOrPause(!focused); }
     void onApplicationPause(bool paused) override { HandleAppFocusOrPause(paused); }
 
@@ -62,6 +64,7 @@ private:
     engine::RoutineHandle playRoutine_;
     bool isInitialized_ = false;
     bool isAppUnfocusedOrPaused_ = false;
+    engine::AudioClipPtr onSource_;  // the track this player last put on its source
     engine::AudioClipPtr savedClipOnFocusLoss_;
     float savedTimeOnFocusLoss_ = 0.f;
     bool savedWasPlayingOnFocusLoss_ = false;

@@ -30,6 +30,7 @@ void setShown(const engine::Ref<engine::Object>& o, bool shown) {
 
 void GatheringSceneUI::onCreate() {
     Instance = this;
+    LoadingScreenLink::PublishRun(*this, [this] { StartCountdown(); });
     countdownTime_ = PlayerData::GetFloat(PlayerStat::RunTime);
     engine::logInfo("[AWAKE] RunTime: ", FormatGeneralFloat(countdownTime_));
     engine::logInfo("[AWAKE] Player Gold START: ", general(PlayerData::Get(PlayerStat::Gold)));

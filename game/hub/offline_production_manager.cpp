@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <variant>
+#include <vector>
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -63,15 +64,45 @@ void OfflineProductionManager::HandleOfflineProduction() {
     }
     const std::optional<double> stamp = ReadStamp(*store);
     const double elapsed = stamp ? now - *stamp : 0.0;  // below zero: the clock went back
+    // The credits and the new stamp reach the file in one save: a kill between two writes would
+    // credit the same time away again at the next start.
+    std::vector<PlayerData::StatChange> credits;
+    std::vector<std::size_t> credited;  // the records whose counter shows a new total
     if (elapsed > 0.0) {
-        for (const OfflineBarData& bar : bars) {
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            const OfflineBarData& bar = bars[i];
             const int count = AnimalCountFromStat(PlayerData::Get(bar.animalCountStat));
             if (count <= 0) continue;
             const float duration = PlayerData::GetFloat(bar.durationStat);
             if (!(duration > 0.f) || !std::isfinite(duration)) continue;
             const double cycles = std::floor(elapsed / duration);
             if (cycles < 1.0) continue;
-            PlayerData::Add(bar.productStat, count * cycles);
+            // Two records crediting one statistic add up, as two additions would.
+            double total = PlayerData::Get(bar.productStat);
+            for (const PlayerData::StatChange& c : credits)
+                if (c.stat == bar.productStat) total = c.value;
+            total += count * cycles;
+            if (!std::isfinite(total)) {
+                logError("OfflineProductionManager: crediting ", PlayerStatName(bar.productStat), " would give ", total,
+                         "; that kind is not credited");
+                continue;
+            }
+            credits.push_back({bar.productStat, total});
+            credited.push_back(i);
+        }
+    }
+    if (credits.empty()) {
+        writeStamp(now);
+    } else {
+        store->setFloat(kStampKey, now);
+        heldStamp_ = now;
+        const std::uint64_t before = store->saveCount();
+        PlayerData::SetMany(credits);
+        // PlayerData saves the store it is bound to; a store of its own still needs the stamp saved.
+        if (store->saveCount() != before || store->save()) durableStamp_ = now;
+        savesSeen_ = store->saveCount();
+        for (const std::size_t i : credited) {
+            const OfflineBarData& bar = bars[i];
             if (Label* text = bar.textUI.get()) {
                 const double shown = math::roundHalfEven(PlayerData::GetFloat(bar.productStat));
                 char buffer[64];
@@ -80,7 +111,6 @@ void OfflineProductionManager::HandleOfflineProduction() {
             }
         }
     }
-    writeStamp(now);
     caughtUp_ = true;
 }
 

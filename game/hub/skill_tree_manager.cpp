@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "game/hub/skill_button.h"
 #include "game/player_data/player_data.h"
+#include "game/story/vn_manager.h"
 
 namespace {
 // Nodes that cannot be bought (lists of different counts) are neither refreshed nor waited for.
@@ -45,8 +46,7 @@ void SkillTreeManager::CheckSkillTreeComplete() {
     engine::logInfo("max");
     if (PlayerData::GetFloat(PlayerStat::VNIndex) > static_cast<float>(kClosingNode)) return;
     if (triggerOnlyOnce && hasTriggered) return;
-    engine::Component* player = vnManager.get();
-    auto* dialogue = dynamic_cast<SkillTreeDialogue*>(player);
+    VNManager* dialogue = vnManager.get();
     if (!dialogue) {
         // Hiding the panels would strand the player on an empty hub with nothing to play.
         engine::logWarning(kNoDialogueWarning);

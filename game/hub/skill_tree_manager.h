@@ -7,14 +7,7 @@
 #include "engine/core/component.h"
 
 class SkillButton;
-
-// What the tree's completion needs of the dialogue player: start it at a node. The dialogue
-// player's component implements it.
-class SkillTreeDialogue {
-public:
-    virtual ~SkillTreeDialogue() = default;
-    virtual void StartVN(int nodeIndex) = 0;
-};
+class VNManager;
 
 class SkillTreeManager : public engine::Component {
 public:
@@ -29,7 +22,7 @@ public:
 
     // Completion settings
     bool triggerOnlyOnce = true;
-    engine::Ref<engine::Component> vnManager;  // the dialogue player: a SkillTreeDialogue
+    engine::Ref<VNManager> vnManager;  // the dialogue player
     bool hasTriggered = false;
 
     static constexpr const char* kNoDialogueWarning =

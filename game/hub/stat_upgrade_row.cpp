@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/locale/localized_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
-#include "game/hub/hub_text.h"
 #include "game/player_data/number_formatter.h"
 #include "game/player_data/player_data.h"
 
@@ -33,7 +33,7 @@ bool StatUpgradeRow::CheckPrices(const char* owner) const {
 void StatUpgradeButton::show(const StatUpgradeRow& row, Component& panel) {
     row_ = &row;
     panel_ = &panel;
-    if (Label* name = nameText.get()) hubtext::show(*name, row.displayName);
+    if (Label* name = nameText.get()) engine::setLocalizedText(*name, row.displayName);
     const int level = row.CurrentLevel();
     const bool maxed = row.IsMaxedAt(level);
     if (Label* gold = goldText.get())

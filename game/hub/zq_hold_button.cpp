@@ -77,8 +77,12 @@ void ZQ_HoldButton::completeHold() {
         setCountTextToZero();
     } else {
         const double amount = PlayerData::Get(rewardAmountStat) * static_cast<double>(count);
-        PlayerData::Add(rewardTargetStat, amount);
-        PlayerData::Add(rewardMultiplierStat, -static_cast<double>(count));
+        // The reward and the goods it pays for change in one save: a kill between two writes
+        // would pay for the goods and keep them.
+        const double paid = PlayerData::Get(rewardTargetStat) + amount;
+        const double left = (rewardMultiplierStat == rewardTargetStat ? paid : PlayerData::Get(rewardMultiplierStat)) -
+                            static_cast<double>(count);
+        PlayerData::SetMany({{rewardTargetStat, paid}, {rewardMultiplierStat, left}});
         setCountTextToZero();
         showPopup(amount);
         playRewardSound();

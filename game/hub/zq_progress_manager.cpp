@@ -82,18 +82,21 @@ void ZQ_ProgressManager::TrySpawn(ProgressBarType type) {
     const double gold = PlayerData::Get(PlayerStat::Gold);
     if (gold < cost) return;
 
+    // The price, the animal and its chest reach the store in one save, so a kill never takes
+    // the Gold without the animal; the change events follow in the order of the purchase.
     const PlayerStat countStat = GetAnimalCountStat(type);
-    PlayerData::Set(PlayerStat::Gold, gold - cost);  // its change event refreshes every buy button
-    PlayerData::Add(countStat, 1);
+    const double count = PlayerData::Get(countStat) + 1;
+    const float c = static_cast<float>(count);
+    const ChestStats chest = GetChestStats(type);
+    const float m = c < 5.f ? chest.multipliers[0] : c < 10.f ? chest.multipliers[1] : chest.multipliers[2];
+    PlayerData::SetMany({{PlayerStat::Gold, gold - cost},  // its change event refreshes every buy button
+                         {countStat, count},
+                         {chest.count, 1},
+                         {chest.eggCount, static_cast<double>(m * c)}});
+    if (PlayerData::Get(countStat) != count) return;  // refused (logged): nothing was bought
     ++bar.currentCostIndex;
     placeAnimal(i);
     refreshBuyButton(bar);
-
-    const float c = PlayerData::GetFloat(countStat);
-    const ChestStats chest = GetChestStats(type);
-    const float m = c < 5.f ? chest.multipliers[0] : c < 10.f ? chest.multipliers[1] : chest.multipliers[2];
-    PlayerData::Set(chest.count, 1);
-    PlayerData::Set(chest.eggCount, static_cast<double>(m * c));
 }
 
 void ZQ_ProgressManager::placeAnimal(std::size_t record) {

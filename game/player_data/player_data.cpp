@@ -354,7 +354,7 @@ void PlayerData::SetMany(std::span<const StatChange> stats, std::span<const Skil
         buildSkillsText();
         written = writeText(kSkillsKey) && written;
     }
-    if (written) gStore->save();
+    if (written && gStore) gStore->save();
     for (const StatChange& c : stats) OnStatChanged.raise(c.stat);
 }
 

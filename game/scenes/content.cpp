@@ -11,8 +11,8 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/core/log_json.h"
 #include "engine/core/log_text.h"
+#include "engine/ui/log_json.h"
 
 namespace game::content {
 

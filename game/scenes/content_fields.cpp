@@ -5,8 +5,8 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
-#include "engine/core/log_json.h"
 #include "engine/render/sprite_cache.h"
+#include "engine/ui/log_json.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game::content {

@@ -8,8 +8,9 @@
 //   the choices' spacing and the
 //                font of each label (one not in fonts.json leaves the label in the default font,
 //                whose glyph fallback still draws every script)
-//   "days"       the names of the gated buttons, the node the skill-tree button plays and its
-//                condition, and the node the axe-upgrade button plays once
+//   "days"       the node the skill-tree button plays and its condition, and the node the
+//                axe-upgrade button plays once (the buttons are the record's skillsButton and
+//                axeButton)
 #include "game/scenes/hub_dialogue.h"
 
 #include <string>
@@ -32,6 +33,7 @@
 #include "game/player_data/player_data.h"
 #include "game/scenes/content.h"
 #include "game/scenes/dialogue_content.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
 #include "game/story/button_style.h"
 #include "game/story/choice_layout.h"
@@ -47,23 +49,6 @@ using content::Reader;
 namespace {
 
 constexpr const char* kFile = "story.json";
-
-// What the skill tree's completion starts: the hub's dialogue player (the tree's module cannot
-// name the story's, so it asks through its own small interface).
-class StoryDialogue : public engine::Component, public SkillTreeDialogue {
-public:
-    engine::Ref<VNManager> player;
-    void StartVN(int nodeIndex) override {
-        if (VNManager* p = player.get()) p->StartVN(nodeIndex);
-    }
-};
-
-// A button of the hub by name, shown or not (the day gates may have hidden it already).
-engine::Object* findInScene(engine::Scene& scene, const std::string& name) {
-    for (const auto& o : scene.objects())
-        if (o->name() == name && !o->destroyed()) return o.get();
-    return nullptr;
-}
 
 engine::AudioGroup groupOf(const Reader& r, const std::string& key, engine::AudioGroup fallback) {
     const std::string name = r.text(key, "");
@@ -119,7 +104,8 @@ void applyFonts(engine::App& app, engine::Object* box, const Reader& fonts) {
 
 }  // namespace
 
-VNManager* buildHubDialogue(engine::Scene& scene) {
+void buildHubDialogue(HubParts& parts) {
+    engine::Scene& scene = parts.scene;
     engine::App& app = scene.app();
     const nlohmann::json data = content::loadData(kFile);
     const Reader root(data, kFile);
@@ -128,17 +114,17 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     engine::Object& canvas = screens::makeCanvas(scene, "VisualNovel", settings.integer("canvasOrder", 0));
     engine::Object* panel = screens::build(canvas, root.child("panel"));
     auto& vn = canvas.addComponent<VNManager>();
+    parts.dialogue = &vn;
     vn.nodes = loadDialogue(app);
     if (!panel) {
         engine::logError(kFile, ": the dialogue panel could not be built; the story stays silent");
         vn.nodes.clear();
-        return &vn;
+        return;
     }
 
     vn.vnPanel = panel;
     // The hub's Escape menu stays shut while the dialogue is up.
-    for (ZQ_MainMenuManager* menu : app.findObjectsOfType<ZQ_MainMenuManager>(true))
-        if (&menu->object().scene() == &scene) menu->VisualNovelPanel = panel;
+    if (parts.escapeMenu) parts.escapeMenu->VisualNovelPanel = panel;
     vn.BGImagePanel = screens::find<engine::Image>(panel, "Background");
     vn.characterImage = screens::find<engine::Image>(panel, "Character");
     if (vn.characterImage) vn.characterRect = &vn.characterImage->rectTransform();
@@ -201,30 +187,24 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
     vn.mixerGroup = groupOf(settings, "mixerGroup", vn.mixerGroup);
 
     // The closing, when the skill tree is complete.
-    for (SkillTreeManager* tree : app.findObjectsOfType<SkillTreeManager>(true)) {
-        if (&tree->object().scene() != &scene) continue;
-        auto& dialogue = canvas.addComponent<StoryDialogue>();
-        dialogue.player = &vn;
-        tree->vnManager = &dialogue;
-    }
+    if (parts.skillTree) parts.skillTree->vnManager = &vn;
 
     // The day gates of the hub's two buttons.
     const Reader days = root.child("days");
     auto& gates = canvas.addComponent<DayManager>();
     const nlohmann::json indicatorNode = root.child("indicator").node();
-    const auto gated = [&](const std::string& key, engine::Ref<engine::Object>& button,
-                           engine::Ref<engine::Object>& indicator) -> engine::Object* {
-        const std::string name = days.text(key, "");
-        engine::Object* o = name.empty() ? nullptr : findInScene(scene, name);
-        if (!o) {
-            engine::logInfo(kFile, ": the hub has no '", name, "' yet; its day gate is left out");
+    const auto gated = [&](engine::Button* b, const char* what, engine::Ref<engine::Object>& button,
+                           engine::Ref<engine::Object>& indicator) -> engine::Button* {
+        if (!b) {
+            engine::logInfo(kFile, ": the hub has no ", what, " button; its day gate is left out");
             return nullptr;
         }
-        button = o;
-        indicator = screens::buildNode(*o, indicatorNode, {"story.json", "indicator"});
-        return o;
+        button = &b->object();
+        indicator = screens::buildNode(b->object(), indicatorNode, {"story.json", "indicator"});
+        return b;
     };
-    if (engine::Object* skill = gated("skillTreeButton", gates.SkillTreeButton, gates.SkillTreeIndicator)) {
+    if (engine::Button* b = gated(parts.skillsButton, "Skills", gates.SkillTreeButton, gates.SkillTreeIndicator)) {
+        engine::Object* skill = &b->object();
         auto& click = skill->addComponent<VNButtonClick>();
         click.vnManager = &vn;
         click.startIndex = days.integer("skillTreeNode", click.startIndex);
@@ -236,18 +216,15 @@ VNManager* buildHubDialogue(engine::Scene& scene) {
                      std::string(PlayerStatName(click.requiredStat)));
         }
         click.requiredValue = days.real("skillTreeValue", click.requiredValue);
-        if (auto* b = skill->getComponentInChildren<engine::Button>(true))
-            b->onClick.subscribe(click, [&click] { click.OnClickStartVN(); });
+        b->onClick.subscribe(click, [&click] { click.OnClickStartVN(); });
     }
-    if (engine::Object* axe = gated("axeUpgradeButton", gates.AxeUpgradeButton, gates.AxeUpgradeIndicator)) {
+    if (engine::Button* b = gated(parts.axeButton, "axe-upgrade", gates.AxeUpgradeButton, gates.AxeUpgradeIndicator)) {
         const int node = days.integer("axeUpgradeNode", 0);
         engine::Ref<VNManager> player = &vn;
-        if (auto* b = axe->getComponentInChildren<engine::Button>(true))
-            b->onClick.subscribe(vn, [player, node] {
-                if (VNManager* p = player.get()) p->StartVNOneTime(node);
-            });
+        b->onClick.subscribe(vn, [player, node] {
+            if (VNManager* p = player.get()) p->StartVNOneTime(node);
+        });
     }
-    return &vn;
 }
 
 }  // namespace game

@@ -1,16 +1,13 @@
 #pragma once
 
-namespace engine {
-class Scene;
-}
-class VNManager;
-
 namespace game {
 
+struct HubParts;
+
 // The hub's dialogue, from content/data/story.json and dialogue.json: the dialogue panel on a
-// canvas of its own over the hub, the player that plays the story on it, and the day gates of
-// the hub's skill-tree and axe-upgrade buttons (found by name; a button the hub does not have is
-// left out with an information line). Returns the player, for the hub's skill tree.
-VNManager* buildHubDialogue(engine::Scene& scene);
+// canvas of its own over the hub, the player that plays the story on it (the record's dialogue,
+// handed to its skill tree and Escape menu), and the day gates of the record's Skills and
+// axe-upgrade buttons (one the hub does not have is left out with an information line).
+void buildHubDialogue(HubParts& parts);
 
 }  // namespace game

@@ -102,8 +102,8 @@ void wireRow(Button& b, Object* row) {
     b.button = screens::find<engine::Button>(row, "Buy");
 }
 
-ZQ_AnimalUpgradeManager* buildFarmTab(Object& panelObject, const Reader& root, const Reader& panel,
-                                      engine::AudioSource& sound) {
+ZQ_AnimalUpgradeManager* buildFarmTab(const HubParts& parts, Object& panelObject, const Reader& root,
+                                      const Reader& panel, engine::AudioSource& sound) {
     engine::App& app = panelObject.app();
     auto& sprites = app.service<engine::SpriteCache>();
     Object* tab = screens::build(panelObject, panel.child("farmTab"));
@@ -111,12 +111,8 @@ ZQ_AnimalUpgradeManager* buildFarmTab(Object& panelObject, const Reader& root, c
     auto& m = tab->addComponent<ZQ_AnimalUpgradeManager>();
     m.animalImage = screens::find<engine::Image>(tab, "Picture");
     m.lockSprite = sprites.get(panel.text("lockSprite", ""));
-    m.animalSprites.resize(kIslands);
-    for (const Reader& k : root.array("kinds")) {
-        const int island = k.integer("island", -1);
-        if (island >= 0 && island < kIslands)
-            m.animalSprites[static_cast<std::size_t>(island)] = sprites.get(k.child("animal").text("sprite", ""));
-    }
+    for (const HubParts::Island& island : parts.islands)
+        m.animalSprites.push_back(island.animalSprite.empty() ? nullptr : sprites.get(island.animalSprite));
     m.audioSource = &sound;
     m.successSound = app.service<engine::AudioService>().clip(panel.text("successSound", ""));
     m.failSound = app.service<engine::AudioService>().clip(panel.text("failSound", ""));
@@ -211,20 +207,11 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
     engine::Scene& scene = parts.scene;
     HubSceneUI& hub = parts.hub;
     ZQ_ProgressManager& farm = parts.farm;
-    Object* panelObject = hub.panel ? &hub.panel->object() : nullptr;
-    auto* tabs = panelObject ? panelObject->getComponent<HubUpdradePanel>() : nullptr;
-    if (!parts.screen || !tabs) {
+    Object* panelObject = parts.panel;
+    HubUpdradePanel* tabs = parts.tabs;
+    if (!parts.screen || !panelObject || !tabs) {
         engine::logError("Hub islands: the hub has no screen or no panel with a tab bar; no travel or upgrades");
         return;
-    }
-    // The kinds' island buttons, by island.
-    std::array<Object*, kIslands> islandSets{};
-    Object* setColumn = screens::findNode(parts.screen, "IslandSets");
-    for (const Reader& k : root.array("kinds")) {
-        const int island = k.integer("island", -1);
-        if (setColumn && island >= 0 && island < kIslands)
-            islandSets[static_cast<std::size_t>(island)] =
-                screens::findNode(setColumn, k.text("kind", "") + "IslandButtons");
     }
 
     // The panel's two new tabs share one sound source.
@@ -232,7 +219,7 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
     auto& sound = panelObject->addComponent<engine::AudioSource>();
     sound.playOnAwake = false;
     sound.setOutputGroup(engine::AudioGroup::SFX);
-    ZQ_AnimalUpgradeManager* farmPanel = buildFarmTab(*panelObject, root, panel, sound);
+    ZQ_AnimalUpgradeManager* farmPanel = buildFarmTab(parts, *panelObject, root, panel, sound);
     Object* axeTab = buildAxeTab(*panelObject, root, panel, sound);
     const std::vector<Reader> tabButtons = panel.array("tabButtons");
     Object* contents[] = {farmPanel ? &farmPanel->object() : nullptr, axeTab};
@@ -257,7 +244,7 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
     const Reader lock = root.child("islandLock");
     const std::vector<Reader> lockData = lock.array("islands");
     for (int i = 0; i < kIslands; ++i) {
-        Object* set = islandSets[static_cast<std::size_t>(i)];
+        Object* set = parts.islands[static_cast<std::size_t>(i)].buttons;
         *sets[i] = set;
         if (!set || i >= static_cast<int>(lockData.size())) continue;
         const Reader& d = lockData[static_cast<std::size_t>(i)];
@@ -312,7 +299,7 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
     // Each kind's upgrade button beside its bar opens the farm tab; the axe button the axe tab.
     const Reader bars = root.child("bars");
     const Reader up = root.child("barUpgrade");
-    Object* barColumn = screens::findNode(parts.screen, "Bars");
+    Object* barColumn = parts.barColumn;
     for (ZQ_ProgressManager::ProgressBarData& bar : farm.progressBars) {
         if (!barColumn) break;
         const std::string kind(ProgressBarTypeName(bar.barType));
@@ -331,11 +318,13 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
                 });
     }
     if (Object* axe = screens::build(*parts.screen, root.child("axeButton")))
-        if (auto* button = axe->getComponent<engine::Button>())
+        if (auto* button = axe->getComponent<engine::Button>()) {
+            parts.axeButton = button;
             button->onClick.subscribe(
                 hub, [ui = engine::Ref<HubSceneUI>(&hub), bar = engine::Ref<HubUpdradePanel>(tabs), i = tabIndex[1]] {
                     openTab(ui.get(), bar.get(), i);
                 });
+        }
 }
 
 }  // namespace game

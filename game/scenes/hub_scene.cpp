@@ -12,8 +12,9 @@
 //                  "animal" and "hold" (keys are the components' field names)
 // Texts are keys of the "hub" group of strings.json. The levels the play button starts are the
 // level table's (content/data/levels.json). Panels of later features are built by their own
-// files from the HubParts (hub_parts.h), each with one call in buildHubScene: the islands' travel,
-// locks and upgrade tabs by hub_islands.cpp.
+// files from the HubParts (hub_parts.h), the build record each call reads and extends: the
+// islands' travel, locks and upgrade tabs (hub_islands.cpp), the skill tree (hub_skill_tree.cpp),
+// the Escape menu, the music, and the dialogue with its day gates (hub_dialogue.cpp).
 #include "game/scenes/hub_scene.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include "game/hub/item_manager.h"
 #include "game/hub/offline_production_manager.h"
 #include "game/hub/progress_bar_type.h"
+#include "game/hub/sky_cover.h"
 #include "game/hub/zq_button_controller.h"
 #include "game/hub/zq_hold_button.h"
 #include "game/hub/zq_progress_manager.h"
@@ -190,6 +192,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     auto& skySprite = skyObject.addComponent<engine::SpriteRenderer>();
     skySprite.sprite = sprites.get(sky.text("sprite", ""));
     skySprite.sortingLayerName = "Background";
+    skyObject.addComponent<SkyCover>();
     for (const Reader& cl : root.array("clouds")) {
         Object& cloud = scene.createObject("Cloud", &camera);
         const Vec2 at = cl.vec2("at", {});
@@ -261,8 +264,7 @@ void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::ar
     // The production bar, in the left column at its island's row. Its icon is where the kind's
     // products fly: it stays active for the whole visit, so every island produces, in view or not.
     const Reader rows = root.child("bars");
-    Object* bars = screens::findNode(parts.screen, "Bars");
-    if (Object* panel = bars ? screens::build(*bars, root.child("bar"), k.vars()) : nullptr) {
+    if (Object* panel = parts.barColumn ? screens::build(*parts.barColumn, root.child("bar"), k.vars()) : nullptr) {
         engine::rectTransformOf(*panel).setAnchoredPosition(rows.vec2("first", {}) +
                                                             rows.vec2("step", {}) * static_cast<float>(k.island));
         bar.fillImage = screens::find<engine::Image>(panel, "Fill");
@@ -273,6 +275,9 @@ void buildKind(HubParts& parts, const Reader& root, const Kind& k, const std::ar
     Object* sets = screens::findNode(parts.screen, "IslandSets");
     Object* set = sets ? screens::build(*sets, root.child("islandSet"), k.vars()) : nullptr;
     engine::Label* productCount = nullptr;
+    HubParts::Island& island = parts.islands[static_cast<std::size_t>(k.island)];
+    island.buttons = set;
+    island.animalSprite = k.r.child("animal").text("sprite", "");
     if (set) {
         bar.spawnButton = screens::find<engine::Button>(set, "Buy");
         bar.buttonTextCost = screens::find<engine::Label>(set, "Buy/Cost");
@@ -326,6 +331,7 @@ void buildPanel(HubParts& parts, const Reader& root, const std::vector<Kind>& ki
     auto& rect = engine::rectTransformOf(*panel);
     hub.panel = &rect;
     hub.closePos = rect.anchoredPosition();  // the panel is built where it rests, closed
+    parts.panel = panel;
     content::apply(root.child("panelMotion"), hub,
                    {{"openPos", &HubSceneUI::openPos}, {"duration", &HubSceneUI::duration}});
     if (auto* close = screens::find<engine::Button>(panel, "Close"))
@@ -354,6 +360,7 @@ void buildPanel(HubParts& parts, const Reader& root, const std::vector<Kind>& ki
 
     // Tab 1: how the farm works.
     auto& tabs = panel->addComponent<HubUpdradePanel>();
+    parts.tabs = &tabs;
     content::apply(root.child("tabs"), tabs,
                    {{"activeButtonBgImage", &HubUpdradePanel::activeButtonBgImage},
                     {"passiveButtonBgImage", &HubUpdradePanel::passiveButtonBgImage}});
@@ -397,6 +404,7 @@ void buildHubScene(engine::Scene& scene) {
     auto& offline = farmObject.addComponent<OfflineProductionManager>();
 
     HubParts parts{scene, canvas, screen, hub, farm};
+    parts.barColumn = screens::findNode(screen, "Bars");
     for (const Kind& k : kinds) buildKind(parts, root, k, spawns, offline);
 
     if (auto* play = screens::find<engine::Button>(screen, "Play")) {
@@ -409,12 +417,11 @@ void buildHubScene(engine::Scene& scene) {
 
     buildPanel(parts, root, kinds);
     buildHubIslands(parts, root);
-    buildHubSkillTree(scene, hub, canvas);
-    buildHubEscapePanel(scene);
-    buildHubMusic(scene);
+    buildHubSkillTree(parts);
+    buildHubEscapePanel(parts);
+    buildHubMusic(parts);
     placeHubEffects(canvas);
-    // Last: the dialogue finds the buttons and panels the calls above made.
-    buildHubDialogue(scene);
+    buildHubDialogue(parts);
 }
 
 void registerHubScene(engine::App& app) { app.registerScene("HUBScene", buildHubScene); }

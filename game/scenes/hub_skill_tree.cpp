@@ -33,6 +33,7 @@
 #include "game/hub/skill_tooltip.h"
 #include "game/hub/skill_tree_drag_zoom_debug.h"
 #include "game/hub/skill_tree_manager.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/menu_effects.h"
 #include "game/scenes/screen_builder.h"
 
@@ -92,7 +93,8 @@ void applyTexts(engine::App& app, const Texts& t, const std::vector<Built>& node
 
 }  // namespace
 
-void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas) {
+void buildHubSkillTree(HubParts& parts) {
+    engine::Scene& scene = parts.scene;
     engine::App& app = scene.app();
     screens::ensureStrings(app);
     const nlohmann::json doc = content::loadData("skills.json");
@@ -211,7 +213,7 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
     for (SkillButton* s : nodes) manager.allSkills.emplace_back(s);
     for (SkillButton* s : finish) manager.FinishGameSkills.emplace_back(s);
     manager.SkillTreePanel.emplace_back(&canvas);
-    // The dialogue player joins here once the hub has one (manager.vnManager).
+    parts.skillTree = &manager;  // the dialogue's builder hands it its player
 
     // The language can change while the hub is open: the composed texts follow.
     app.service<engine::Localization>().selectedLocaleChanged.subscribe(
@@ -223,7 +225,7 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
         });
 
     if (top) {
-        hub.SkillGoldText = screens::find<engine::Label>(top, "Gold/Count");
+        parts.hub.SkillGoldText = screens::find<engine::Label>(top, "Gold/Count");
         if (auto* close = screens::find<engine::Button>(top, "Close")) {
             close->onClick.subscribe(pan, [&pan] { pan.CloseCanvas(); });
             close->object().addComponent<newHoverUI>();
@@ -231,8 +233,11 @@ void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, Object& hubCanvas)
     }
 
     // The hub's Skills button, top right.
-    if (Object* open = screens::build(hubCanvas, screen.child("button"))) {
-        if (auto* b = open->getComponent<engine::Button>()) b->onClick.subscribe(pan, [&pan] { pan.OpenCanvas(); });
+    if (Object* open = screens::build(parts.canvas, screen.child("button"))) {
+        if (auto* b = open->getComponent<engine::Button>()) {
+            b->onClick.subscribe(pan, [&pan] { pan.OpenCanvas(); });
+            parts.skillsButton = b;
+        }
         open->addComponent<newHoverUI>();
     }
     canvas.setActive(false);

@@ -9,13 +9,9 @@
 #include "game/player_data/player_stat.h"
 #include "game/scenes/content.h"
 
-namespace engine {
-class Object;
-class Scene;
-}  // namespace engine
-class HubSceneUI;
-
 namespace game {
+
+struct HubParts;
 
 struct SkillNodeData {
     std::string id;     // the save key: ASCII, unique, without ":" or "|"; never renamed
@@ -41,7 +37,7 @@ SkillTreeData readSkillTree(const content::Reader& root);
 
 // Builds the root object "SkillCanvas" (hidden) with its nodes, info panel, Gold counter and
 // close button, and the Skills button ("SkillTreeButton") that opens it on the hub's canvas;
-// fills hub.SkillGoldText.
-void buildHubSkillTree(engine::Scene& scene, HubSceneUI& hub, engine::Object& hubCanvas);
+// fills hub.SkillGoldText and the record's skillTree and skillsButton.
+void buildHubSkillTree(HubParts& parts);
 
 }  // namespace game

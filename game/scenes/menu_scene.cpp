@@ -27,6 +27,7 @@
 #include "game/player_data/cheat_panel.h"
 #include "game/player_data/reset_tools.h"
 #include "game/scenes/content.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/menu_effects.h"
 #include "game/scenes/menu_languages.h"
 #include "game/scenes/screen_builder.h"
@@ -161,7 +162,8 @@ bool developerMode() { return g_developerMode; }
 
 void registerMenuScene(engine::App& app) { app.registerScene("MainMenu", buildMenu); }
 
-void buildHubEscapePanel(engine::Scene& scene) {
+void buildHubEscapePanel(HubParts& parts) {
+    engine::Scene& scene = parts.scene;
     engine::App& app = scene.app();
     const nlohmann::json data = content::loadData("menu.json");
     const Reader root(data, "menu.json");
@@ -171,6 +173,7 @@ void buildHubEscapePanel(engine::Scene& scene) {
 
     Object& managerObject = scene.createObject("HubMenuManager");
     auto& menu = managerObject.addComponent<ZQ_MainMenuManager>();
+    parts.escapeMenu = &menu;
     if (button)
         if (auto* b = button->getComponent<engine::Button>())
             b->onClick.subscribe(menu, [&menu] { menu.ToggleEscPanel(); });

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/app.h"
-#include "engine/core/log_json.h"
 #include "engine/core/log_text.h"
 #include "engine/locale/localization.h"
 #include "engine/locale/localized_text.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/log_json.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
@@ -208,6 +208,7 @@ struct Spec {
     float fillAmount = 1.f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    bool cover = false;
     bool fillCenter = true;
     std::optional<engine::Color> color;
     bool hasText = false;
@@ -272,6 +273,8 @@ void readSprite(Ctx& c, const json& v, Spec& s) {
                                       {{"simple", T::Simple}, {"sliced", T::Sliced}, {"filled", T::Filled}}))
                 s.type = *type;
         if (auto p = optional(c, *o, "preserveAspect", "sprite", flag)) s.preserveAspect = *p;
+        if (const json* f = member(*o, "fit"))
+            if (auto fit = choice<bool>(c, "sprite.fit", *f, {{"stretch", false}, {"cover", true}})) s.cover = *fit;
         if (auto p = optional(c, *o, "fillCenter", "sprite", flag)) s.fillCenter = *p;
         if (const json* f = member(*o, "fill")) {
             using M = engine::Image::FillMethod;
@@ -408,7 +411,9 @@ const NodeField kNodeFields[] = {
     //    "border": [l, b, r, t] (else the kit's),
     //    "fill": {"method": "horizontal" | "vertical" | "radial360",
     //             "origin": "left" | "right" | "bottom" | "top", "amount": 0, "clockwise": true},
-    //    "preserveAspect": true, "fillCenter": false}.
+    //    "preserveAspect": true, "fillCenter": false,
+    //    "fit": "cover" (full-screen art: fills the rectangle at its own proportions, the excess
+    //    cut; "stretch" by default)}.
     {"sprite", readSprite},
     // "color": "#RRGGBB" | "#RRGGBBAA": the image's tint (a colour without a sprite is a plain
     // rectangle) or the text's colour.
@@ -505,6 +510,7 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         img.fillAmount = s.fillAmount;
         img.fillClockwise = s.fillClockwise;
         img.preserveAspect = s.preserveAspect;
+        img.cover = s.cover;
         img.fillCenter = s.fillCenter;
         if (s.clear)
             img.setColor(engine::Color::white().withAlpha(0.f));
@@ -680,7 +686,10 @@ engine::Object* build(engine::Object& parent, const std::string& file, const std
 
 engine::Object& makeCanvas(engine::Scene& scene, const std::string& name, int sortingOrder) {
     engine::Object& o = scene.createObject(name);
-    o.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    auto& canvas = o.addComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    // Every screen is laid out on 1920x1080; a 4:3 or 21:9 window adds room rather than cutting.
+    canvas.screenMatch = engine::Canvas::ScreenMatch::Expand;
     return o;
 }
 

@@ -25,6 +25,7 @@
 #include "game/flow/settings_window.h"
 #include "game/scenes/content.h"
 #include "game/scenes/content_fields.h"
+#include "game/scenes/hub_parts.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game {
@@ -43,6 +44,14 @@ engine::AudioClipPtr clip(engine::App& app, const std::string& name) {
     if (name.empty()) return nullptr;
     engine::AudioClipPtr c = app.service<engine::AudioService>().clip(name);
     return c && !c->empty() ? c : nullptr;
+}
+
+// Music is read when it is first queued to play: a playlist holds its tracks unread, and only
+// a file already found missing drops out of it here.
+engine::AudioClipPtr track(engine::App& app, const std::string& name) {
+    if (name.empty()) return nullptr;
+    engine::AudioClipPtr c = app.service<engine::AudioService>().clips().getOnDemand(name);
+    return c && !c->knownEmpty() ? c : nullptr;
 }
 
 engine::AudioSource& musicSource(Object& o) {
@@ -134,9 +143,15 @@ void buildSettingsCanvas(engine::App& app, const Reader& root) {
 void buildLevelMusic(engine::App& app, const Reader& music) {
     Object& o = app.createObject("LevelMusic");
     o.setActive(false);
-    musicSource(o).setClip(clip(app, music.text("levelLoop", "")));
+    app.dontDestroyOnLoad(o);
+    engine::AudioSource& source = musicSource(o);
+    source.setClip(track(app, music.text("levelLoop", "")));
     o.addComponent<HubOnlyMusic>();
-    o.setActive(true);
+    // The player wakes with the first scene: in the untitled scene the game starts in, it would
+    // read the levels' loop and play it for the frames before the menu.
+    app.sceneLoaded.subscribe(source, [&o](engine::Scene&) {
+        if (!o.activeSelf()) o.setActive(true);
+    });
 }
 
 void buildPlaylist(engine::Scene& scene, const Reader& music, const std::string& firstTrackKey) {
@@ -148,8 +163,8 @@ void buildPlaylist(engine::Scene& scene, const Reader& music, const std::string&
     // Each scene brings its own player, so a level plays its own loop alone.
     player.dontDestroyOnLoad = false;
     for (const std::string& name : music.texts("playlist"))
-        if (engine::AudioClipPtr c = clip(app, name)) player.musicTracks.push_back(c);
-    player.firstTrackOverride = clip(app, music.text(firstTrackKey, ""));
+        if (engine::AudioClipPtr c = track(app, name)) player.musicTracks.push_back(c);
+    player.firstTrackOverride = track(app, music.text(firstTrackKey, ""));
     o.setActive(true);
 }
 
@@ -182,9 +197,9 @@ void buildMenuSettings(engine::Scene& scene, Object& canvas, Object* menu) {
     if (menu) wireSettingsButton(menu, "Settings");
 }
 
-void buildHubMusic(engine::Scene& scene) {
+void buildHubMusic(HubParts& parts) {
     const Data d;
-    buildPlaylist(scene, d.root.child("music"), "hubFirstTrack");
+    buildPlaylist(parts.scene, d.root.child("music"), "hubFirstTrack");
 }
 
 void wireSettingsButton(Object* root, const std::string& path) {

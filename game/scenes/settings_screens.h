@@ -9,6 +9,8 @@ class Scene;
 
 namespace game {
 
+struct HubParts;
+
 // The persistent settings window (its volume and screen-size controllers start at launch, so
 // the stored volumes are in the mixer before anything sounds) and the levels' looping music.
 void createSettingsObjects(engine::App& app);
@@ -16,7 +18,7 @@ void createSettingsObjects(engine::App& app);
 // the Settings button of `menu`.
 void buildMenuSettings(engine::Scene& scene, engine::Object& canvas, engine::Object* menu);
 // The hub's shuffled music.
-void buildHubMusic(engine::Scene& scene);
+void buildHubMusic(HubParts& parts);
 // Makes the button at `path` under `root` open the settings window.
 void wireSettingsButton(engine::Object* root, const std::string& path);
 

@@ -123,8 +123,19 @@ void VNManager::prepare() {
     source_ = &source;
     if (auto* b = submitNameButton.get()) b->onClick.subscribe(*this, [this] { OnNameEntered(); });
     if (engine::SettingsStore* store = app().store(); store && store->hasKey(kPlayerNameKey)) {
-        const std::string stored = SanitizeName(store->getString(kPlayerNameKey));
+        const std::string raw = store->getString(kPlayerNameKey);
+        const std::string stored = SanitizeName(raw);
         if (!stored.empty()) playerName = stored;
+        // The store keeps the name in use, not what the file held: a huge stored name would
+        // otherwise be written again by every save.
+        if (stored != raw) {
+            engine::logWarning("VNManager: the stored ", kPlayerNameKey, " (", raw.size(),
+                               " bytes) is not a usable name; \"", playerName, "\" is kept instead");
+            if (stored.empty())
+                store->deleteKey(kPlayerNameKey);
+            else
+                store->setString(kPlayerNameKey, stored);
+        }
     }
 }
 

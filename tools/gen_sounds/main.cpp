@@ -1,11 +1,15 @@
 // Generates the game's sounds from code into the folder given on the command line:
 //   gen_sounds <out_dir>
-// The output is the same on every run, so the build can treat it like any other target.
+// The output is the same on every run, so the build can treat it like any other target. Every
+// sound is made at the rate that suits it and written at the mixer's rate.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "sounds.h"
+
+// The game's mixer rate (engine::AudioClip::kSampleRate): files at this rate load as a copy.
+constexpr int kMixerRate = 48000;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -23,7 +27,7 @@ int main(int argc, char** argv) {
     for (auto make : {makeEffects, makeAnimals, makeMusic, makeBeams}) {
         for (const NamedSound& s : make()) {
             std::string error;
-            if (!synth::writeWav((out / s.file).string(), s.sound, error)) {
+            if (!synth::writeWav((out / s.file).string(), synth::resampled(s.sound, kMixerRate), error)) {
                 std::fprintf(stderr, "gen_sounds: %s\n", error.c_str());
                 return 1;
             }

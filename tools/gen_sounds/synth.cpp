@@ -158,6 +158,26 @@ void put32(std::ofstream& o, std::uint32_t v) {
 }
 }  // namespace
 
+Sound resampled(const Sound& s, int rate) {
+    if (rate == s.rate() || s.frames() == 0) return s;
+    const double ratio = double(s.rate()) / rate;
+    const auto frames = static_cast<std::size_t>(std::llround(s.frames() / ratio));
+    Sound out(rate, frames);
+    const int last = s.frames() - 1;
+    auto at = [&](long i) { return s[static_cast<int>(std::clamp(i, 0L, static_cast<long>(last)))]; };
+    for (std::size_t f = 0; f < frames; ++f) {
+        const double pos = static_cast<double>(f) * ratio;
+        const auto i = static_cast<long>(pos);
+        const auto t = static_cast<float>(pos - static_cast<double>(i));
+        const float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        const float a = -0.5f * p0 + 1.5f * p1 - 1.5f * p2 + 0.5f * p3;
+        const float b = p0 - 2.5f * p1 + 2.f * p2 - 0.5f * p3;
+        const float d = -0.5f * p0 + 0.5f * p2;
+        out[static_cast<int>(f)] = ((a * t + b) * t + d) * t + p1;
+    }
+    return out;
+}
+
 bool writeWav(const std::string& path, const Sound& s, std::string& error) {
     std::ofstream o(path, std::ios::binary | std::ios::trunc);
     if (!o) {

@@ -29,6 +29,7 @@ private:
 class Sound {
 public:
     Sound(int rate, double seconds) : rate_(rate), samples_(static_cast<std::size_t>(std::ceil(seconds * rate)), 0.f) {}
+    Sound(int rate, std::size_t frames) : rate_(rate), samples_(frames, 0.f) {}
 
     int rate() const { return rate_; }
     int frames() const { return static_cast<int>(samples_.size()); }
@@ -84,6 +85,9 @@ public:
 private:
     double phase_ = 0;
 };
+
+// `s` at `rate` (Catmull-Rom interpolation), the same length in seconds to the nearest frame.
+Sound resampled(const Sound& s, int rate);
 
 // Writes 16-bit mono PCM. Returns false (with the reason in `error`) when the file cannot be made.
 bool writeWav(const std::string& path, const Sound& s, std::string& error);

@@ -2,8 +2,9 @@
 //   timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]
 //                     [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]
 //                     [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels] [--label-seconds S] [--shots
-//                     DIR] [--verbose]
-// Exit 0 when the goal was reached with every check holding, 1 otherwise, 2 for a bad command line.
+//                     DIR] [--verbose] [--help]
+// Exit 0 when the goal was reached with every check holding (or after --help), 1 otherwise, 2 for a
+// bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,12 @@
 #include "tools/player/player.h"
 
 namespace {
+
+const char* const kUsage =
+    "usage: timberfarm-player [--seed N] [--lang CODE] [--goal first-days|ending] [--runs N]\n"
+    "                         [--data-dir DIR] [--content DIR] [--log FILE] [--samples FILE] [--games N]\n"
+    "                         [--minutes M] [--sample-seconds S] [--max-hours H] [--no-labels]\n"
+    "                         [--label-seconds S] [--shots DIR] [--verbose] [--help]\n";
 
 bool number(const char* text, double& out) {
     char* end = nullptr;
@@ -29,12 +36,15 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         double v = 0;
-        if (a == "--verbose") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--no-labels") {
             o.checkLabels = false;
         } else if (!hasValue) {
-            std::cerr << "timberfarm-player: unknown option or missing value: " << a << "\n";
+            std::cerr << "timberfarm-player: unknown option or missing value: " << a << "\n" << kUsage;
             return 2;
         } else if (a == "--seed" && number(argv[i + 1], v)) {
             o.seed = static_cast<std::uint32_t>(v), ++i;

@@ -214,6 +214,7 @@ void Session::setup() {
     engine::BackendConfig cfg;
     cfg.width = 1920;
     cfg.height = 1080;
+    cfg.restoreScreenMode = false;  // the pictures at 1920x1080, whatever the video driver's desktop
     if (!opt_.shotsDir.empty()) {
         pictures_ = std::make_unique<engine::SdlBackend>();
         if (!pictures_->init(*app_, cfg)) {

@@ -5,12 +5,14 @@
 #include "engine/backend/headless/world_pointer.h"
 #include "engine/core/app.h"
 #include "engine/platform/screen.h"
+#include "engine/store/screen_memory.h"
 
 namespace engine {
 
 bool HeadlessBackend::init(App& app, const BackendConfig& config) {
     app.screen().width = config.width;
     app.screen().height = config.height;
+    rememberAppliedScreenModes(app);
     if (config.restoreScreenMode) {
         Display& display = app.service<Screen>().display();
         if (auto m = startScreenMode(app.store(), display.desktop()); m && display.apply(m->resolution, m->mode)) {

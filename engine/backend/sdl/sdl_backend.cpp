@@ -13,6 +13,7 @@
 #include "engine/platform/cursor.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_service.h"
+#include "engine/store/screen_memory.h"
 
 namespace engine {
 
@@ -28,9 +29,15 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     imageStarted_ = true;
 
     std::optional<ScreenMode> remembered;
-    if (config.restoreScreenMode) remembered = startScreenMode(app.store(), SdlDisplay().desktop());
-    const int width = remembered ? remembered->resolution.width : config.width;
-    const int height = remembered ? remembered->resolution.height : config.height;
+    // The default window (no size on the command line) never opens larger than the desktop.
+    Resolution size{config.width, config.height, {}};
+    if (config.restoreScreenMode) {
+        const Resolution desktop = SdlDisplay().desktop();
+        remembered = startScreenMode(app.store(), desktop);
+        size = fitToDesktop(remembered ? remembered->resolution : size, desktop);
+    }
+    const int width = size.width;
+    const int height = size.height;
     const bool full = remembered ? remembered->mode == FullScreenMode::FullScreenWindow : config.fullscreen;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -70,6 +77,7 @@ bool SdlBackend::init(App& app, const BackendConfig& config) {
     auto display = std::make_unique<SdlDisplay>(window_);
     display_ = display.get();
     app.service<Screen>().setDisplay(std::move(display));
+    rememberAppliedScreenModes(app);
     // A full-screen window covers the desktop; the display keeps the size the player chose.
     if (remembered && full) display_->apply(remembered->resolution, FullScreenMode::FullScreenWindow);
     audio_.open(app.service<AudioService>().mixer());  // logs and runs silent without a device

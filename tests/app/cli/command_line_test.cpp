@@ -2,6 +2,7 @@
 // terminating signal handled like a closed window.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,9 @@ TEST(CommandLine, BadValuesAreRefusedWithAUsageLineAndExit2) {
         {"--size", "100x100"},
         {"--frames"},
         {"--no-such-option"},
+        {"--lang", "xx"},
+        {"--lang", ""},
+        {"--screenshot", "shot.png", "--frames", "2"},
     };
     Folder f;
     for (const auto& args : cases) {
@@ -109,6 +113,34 @@ TEST(CommandLine, BadValuesAreRefusedWithAUsageLineAndExit2) {
         const Outcome r = run(full, f);
         EXPECT_EQ(r.code, 2) << r.err;
         EXPECT_NE(r.err.find("timberfarm: "), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(f.path / "data" / "settings.json"));  // none of them started the game
+}
+
+// An empty folder name would otherwise mean the default folder: someone's real saves.
+TEST(CommandLine, AnEmptyDataFolderIsRefusedWithTheUsageLine) {
+    Folder f;
+    const fs::path err = f.path / "stderr.txt";
+    // Were it taken as the default, it would be this one, not the real one.
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", f.path.c_str(), 1);
+    const int code = wait(start({"--headless", "--frames", "2", "--data-dir", ""}, err));
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(readAll(err).find("Usage: timberfarm"), std::string::npos) << readAll(err);
+    EXPECT_FALSE(fs::exists(f.path / "timberfarm"));
+}
+
+TEST(CommandLine, AnOfferedLanguageOrItsRegionalFormStarts) {
+    Folder f;
+    for (const std::string lang : {"de", "en-GB"}) {
+        SCOPED_TRACE(lang);
+        const Outcome r = run({"--headless", "--frames", "2", "--lang", lang}, f);
+        EXPECT_EQ(r.code, 0) << r.err;
     }
 }
 
@@ -146,4 +178,19 @@ TEST(CommandLine, ASecondCopyOnOneFolderIsTurnedAwayAndSIGTERMClosesTheFirstClea
 
     // Gone, it lets the next copy in.
     EXPECT_EQ(run({"--headless", "--frames", "5"}, f).code, 0);
+}
+
+// FIFOs where the settings, the remembered language and the log should be: refused, named, and the game plays.
+TEST(CommandLine, FifosInPlaceOfTheSettingsAndLanguageFilesDoNotStallTheStart) {
+    Folder f;
+    const fs::path data = f.path / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(::mkfifo((data / "settings.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((data / "locale.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((data / "timberfarm.log").c_str(), 0644), 0);
+    const Outcome r = run({"--headless", "--frames", "2"}, f);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Log file could not be opened"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("settings.json\" cannot be read (it is a FIFO"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("locale.txt is not a regular file"), std::string::npos) << r.err;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source_state.h"
 #include "engine/core/log.h"
 
 using namespace engine;
@@ -165,4 +166,71 @@ TEST_F(ClipTest, LibraryLoadsEachNameOnce) {
     EXPECT_TRUE(library.get("nothing")->empty());
     library.get("nothing");
     EXPECT_EQ(capture->count(LogLevel::Error), 1);
+}
+
+TEST_F(ClipTest, AnOnDemandClipReadsItsFileOnFirstUseAndAgainAfterRelease) {
+    const std::string path = write("track.wav", wav({}, {8192, 16384, 8192}));
+    AudioClipLibrary library(dir.string());
+    const auto clip = library.getOnDemand("track");
+    EXPECT_FALSE(clip->loaded()) << "nothing is read while the clip is only listed";
+    EXPECT_FALSE(clip->knownEmpty());
+    EXPECT_EQ(library.get("track.wav"), clip) << "the same clip asset, read or not";
+    EXPECT_FALSE(clip->loaded());
+
+    EXPECT_EQ(clip->frames(), 3);
+    EXPECT_TRUE(clip->loaded());
+    const AudioClip::SamplesPtr held = clip->samples();
+    clip->release();
+    EXPECT_FALSE(clip->loaded());
+    EXPECT_FLOAT_EQ(held->at(1), 0.5f) << "whoever holds the samples keeps them";
+    clip->load();
+    EXPECT_TRUE(clip->loaded());
+    EXPECT_FLOAT_EQ(clip->sample(1), 0.5f);
+
+    // Clips read at once have no file to come back to, so they keep their samples.
+    const auto eager = AudioClip::load(path);
+    eager->release();
+    EXPECT_TRUE(eager->loaded());
+    EXPECT_EQ(capture->count(LogLevel::Error), 0);
+}
+
+// A source puts a clip on unread and reads it when it plays; giving the clip back leaves the
+// voice that plays it sounding.
+TEST_F(ClipTest, ASourceReadsAnOnDemandClipWhenItPlays) {
+    write("loop.wav", wav({}, std::vector<std::int16_t>(480, 16384)));
+    const auto clip = AudioClip::onDemand((dir / "loop.wav").string());
+    AudioMixer mixer;
+    AudioSourceState source(&mixer);
+    source.setClip(clip);
+    EXPECT_FALSE(clip->loaded());
+    source.play();
+    EXPECT_TRUE(clip->loaded());
+    clip->release();
+    float out[2 * 4] = {};
+    mixer.mix(out, 4);
+    EXPECT_FLOAT_EQ(out[6], 0.5f);
+    EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(ClipTest, AnOnDemandClipOfAMissingFileIsKnownEmptyAtOnce) {
+    const std::string missing = (dir / "gone.wav").string();
+    const auto clip = AudioClip::onDemand(missing);
+    EXPECT_TRUE(clip->knownEmpty());
+    EXPECT_EQ(capture->count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture->contains(LogLevel::Error, missing));
+}
+
+// The game's sounds are written at the mixer's rate, so reading one is a copy.
+TEST(GeneratedSounds, AreStoredAtTheMixersRate) {
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(TF_BUILD_CONTENT) / "sounds")) {
+        if (e.path().extension() != ".wav") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::uint8_t header[28] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const std::uint32_t rate = header[24] | header[25] << 8 | header[26] << 16 | std::uint32_t(header[27]) << 24;
+        EXPECT_EQ(rate, std::uint32_t(AudioClip::kSampleRate)) << e.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -144,6 +147,60 @@ TEST_F(LogFileTest, AFullFileMovesAsideAndOnlyOneOldFileIsKept) {
     ASSERT_TRUE(Log::get().setFile(path.string()));
     logWarning("fresh file");
     EXPECT_LT(std::filesystem::file_size(path), 100u);
+}
+
+// A full disk: the writes fail while the game goes on logging the same failed save.
+std::atomic<bool> g_diskFull{false};
+long fullDiskWrite(int fd, const void* data, std::size_t n) {
+    if (g_diskFull) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return static_cast<long>(::write(fd, data, n));
+}
+
+TEST_F(LogFileTest, AFullDiskKeepsThePreviousLogsAndRepeatsAreCountedNotEachWritten) {
+    Log::get().setFile("");
+    const std::filesystem::path old = dir / "timberfarm.log.1";
+    { std::ofstream(old) << "[info] the session before the last\n"; }
+    { std::ofstream(path) << "[info] the last session\n"; }
+    ASSERT_TRUE(Log::get().setFile(path.string()));
+    Log::setFileWriter(fullDiskWrite);
+    g_diskFull = true;
+    // 3 MB of lines that never reach the disk, and a failed save for each.
+    const std::string why = std::string(100, 'n') + " (No space left on device)";
+    for (int i = 0; i < 30'000; ++i) {
+        logInfo("frame ", i, " ", std::string(90, 'i'));
+        logError("Settings not saved: writing settings.json.tmp-4242-", i, " failed ", why);
+    }
+    g_diskFull = false;
+    for (int i = 0; i < 30'000; ++i)
+        logError("Settings not saved: writing settings.json.tmp-4242-", i, " failed ", why);
+    logWarning("the disk has room again");
+    Log::get().sayRepeatCounts();
+    Log::setFileWriter(nullptr);
+
+    EXPECT_EQ(readAll(old), "[info] the session before the last\n");
+    const std::string current = readAll(path);
+    EXPECT_EQ(current.rfind("[info] the last session\n", 0), 0u) << current.substr(0, 200);
+    EXPECT_NE(current.find("[warning] the disk has room again\n"), std::string::npos);
+    // Its counts up to 10,000 were lost to the full disk; the rest is said at the end, with the
+    // last of them and the total.
+    EXPECT_NE(current.find("tmp-4242-29999 failed " + why + " (60000 times in all)\n"), std::string::npos);
+    EXPECT_LT(std::count(current.begin(), current.end(), '\n'), 10);
+}
+
+TEST_F(LogFileTest, ARepeatedErrorIsWrittenOnceThenAsACountAtEachPowerOfTen) {
+    for (int i = 0; i < 1000; ++i) logError("save ", i, " failed");
+    logError("another fault");
+    Log::get().sayRepeatCounts();  // nothing left to say: 1000 was a count of its own
+    const std::string text = readAll(path);
+    EXPECT_EQ(text,
+              "[error] save 0 failed\n"
+              "[error] save 9 failed (10 times so far; repeats are counted, not each written)\n"
+              "[error] save 99 failed (100 times so far; repeats are counted, not each written)\n"
+              "[error] save 999 failed (1000 times so far; repeats are counted, not each written)\n"
+              "[error] another fault\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/store/screen_memory.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 
@@ -181,27 +182,58 @@ TEST(ScreenMemory, AnAppliedModeIsRememberedUnderTheScreensOwnKeys) {
     EXPECT_EQ(rememberedScreenMode(store)->resolution.width, 1600) << "a refused size is not remembered";
 }
 
-// A backend starts with the remembered mode only when it fits: 320..16384 a side and within
-// the desktop; otherwise the default window, with one log line.
-TEST(ScreenMemory, OnlyARememberedModeThatFitsStartsTheWindow) {
+// A backend starts with the remembered mode when its sides are 320..16384, shrunk to the desktop
+// when it is larger (with one log line); otherwise the default window, with one log line.
+TEST(ScreenMemory, ARememberedModeStartsTheWindowWithinTheDesktop) {
     struct Case {
         int width, height;
         bool starts;
+        Resolution at;
+        int warnings;
     };
-    const Case cases[] = {{1280, 720, true},  {2560, 1440, true},  {320, 320, true},    {319, 600, false},
-                          {1280, 200, false}, {2561, 1440, false}, {2560, 1441, false}, {20000, 20000, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        engine::testing::World world;
-        rememberScreenMode(world.store(), {{c.width, c.height, hz(60)}, FullScreenMode::Windowed});
-        auto m = startScreenMode(&world.store(), {2560, 1440, hz(60)});
-        EXPECT_EQ(m.has_value(), c.starts);
-        EXPECT_EQ(world.log().count(LogLevel::Warning), c.starts ? 0 : 1);
-    }
+    const Resolution desktop{2560, 1440, hz(60)};
+    const Case cases[] = {{1280, 720, true, {1280, 720, hz(60)}, 0},
+                          {2560, 1440, true, desktop, 0},
+                          {320, 320, true, {320, 320, hz(60)}, 0},
+                          {319, 600, false, {}, 1},
+                          {1280, 200, false, {}, 1},
+                          {2561, 1440, true, desktop, 1},
+                          {2560, 1441, true, desktop, 1},
+                          {3840, 2160, true, desktop, 1},
+                          {20000, 20000, false, {}, 1}};
+    for (const Case& c : cases)
+        for (FullScreenMode mode : {FullScreenMode::Windowed, FullScreenMode::FullScreenWindow}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+            engine::testing::World world;
+            rememberScreenMode(world.store(), {{c.width, c.height, hz(60)}, mode});
+            auto m = startScreenMode(&world.store(), desktop);
+            ASSERT_EQ(m.has_value(), c.starts);
+            if (m) {
+                EXPECT_EQ(m->resolution, c.at);
+                EXPECT_EQ(m->mode, mode) << "full screen or a window, as the player left it";
+            }
+            EXPECT_EQ(world.log().count(LogLevel::Warning), c.warnings);
+        }
     engine::testing::World world;
-    EXPECT_FALSE(startScreenMode(&world.store(), {2560, 1440, hz(60)}).has_value()) << "nothing remembered";
-    EXPECT_FALSE(startScreenMode(nullptr, {2560, 1440, hz(60)}).has_value());
+    EXPECT_FALSE(startScreenMode(&world.store(), desktop).has_value()) << "nothing remembered";
+    EXPECT_FALSE(startScreenMode(nullptr, desktop).has_value());
     EXPECT_EQ(world.log().count(LogLevel::Warning), 0);
+}
+
+// The default window on a desktop smaller than itself shrinks at its own shape.
+TEST(ScreenMemory, TheDefaultWindowIsNeverLargerThanTheDesktop) {
+    struct Case {
+        Resolution window, desktop, want;
+    };
+    const Case cases[] = {{{1280, 720}, {1920, 1080}, {1280, 720}},
+                          {{1280, 720}, {1024, 768}, {1024, 576}},
+                          {{1280, 720}, {1280, 600}, {1066, 600}},
+                          {{1280, 720}, {0, 0}, {1280, 720}}};
+    for (const Case& c : cases) {
+        const Resolution got = fitToDesktop(c.window, c.desktop);
+        EXPECT_EQ(got.width, c.want.width) << c.desktop.width << " x " << c.desktop.height;
+        EXPECT_EQ(got.height, c.want.height) << c.desktop.width << " x " << c.desktop.height;
+    }
 }
 
 // The headless backend opens as the last run left the screen, unless the command line said.

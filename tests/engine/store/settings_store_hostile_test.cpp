@@ -1,10 +1,13 @@
 // Saves under hostile conditions: repeated keys, a huge file, a file out of reach, a second
 // process writing the same file, and a second copy of the game on the same folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -184,6 +187,32 @@ TEST_F(HostileStore, ASecondProcessCannotTakeTheDataFolder) {
         EXPECT_EQ(tryInChild(), 1);
     }
     EXPECT_EQ(tryInChild(), 0);
+}
+
+// A FIFO where the file should be is refused at once and left alone. A writer keeps knocking, so a
+// reader that waits for one is let through (and found out) rather than stalling the test.
+TEST_F(HostileStore, AFifoInPlaceOfTheFileIsRefusedAndLeftAlone) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    std::atomic<bool> done{false};
+    std::thread knocker([&] {
+        while (!done) {
+            const int fd = ::open(file().c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    SettingsStore store;
+    const bool saves = store.open(file());
+    done = true;
+    knocker.join();
+    EXPECT_FALSE(saves);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(kept().empty());
+    EXPECT_TRUE(log->contains(LogLevel::Error, "is a FIFO")) << (log->entries().empty() ? "" : log->entries()[0].text);
+    store.setInt("k", 1);
+    EXPECT_FALSE(store.save());
 }
 
 }  // namespace

@@ -238,8 +238,9 @@ TEST(SettingsAcrossLaunches, VolumesAndTheScreenModeComeBack) {
     log->clear();
     {
         Launch third(dir);
-        EXPECT_EQ(third.app().screen().width, 1920) << "the default window";
-        EXPECT_FALSE(third.app().service<engine::Screen>().fullScreen());
+        EXPECT_EQ(third.app().screen().width, third.app().service<engine::Screen>().display().desktop().width)
+            << "full screen at the desktop's size";
+        EXPECT_TRUE(third.app().service<engine::Screen>().fullScreen());
         int lines = 0;
         for (const auto& e : log->entries()) lines += e.text.find("remembered size") != std::string::npos;
         EXPECT_EQ(lines, 1);

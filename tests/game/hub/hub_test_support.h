@@ -3,7 +3,9 @@
 // the pieces a hub scene is made of (a canvas, labels, buttons, an island, animal templates).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/app.h"
@@ -107,6 +109,23 @@ protected:
     }
     static engine::Prefab animalPrefab(const std::string& name = "Chicken") {
         return animalPrefab(name, [](AnimalManager&) {});
+    }
+
+    // A statistic as a fresh start would read it from the settings file on disk now; nothing
+    // when the file does not hold it.
+    std::optional<double> statOnDisk(PlayerStat stat) {
+        engine::SettingsStore disk;
+        disk.open(w().store().path());
+        const std::string text = "|" + disk.getString(std::string(PlayerData::STATS_KEY));
+        const std::string name = "|" + std::string(PlayerStatName(stat)) + ":";
+        const std::size_t at = text.find(name);
+        if (at == std::string::npos) return std::nullopt;
+        return std::strtod(text.c_str() + at + name.size(), nullptr);
+    }
+    double floatOnDisk(const std::string& key) {
+        engine::SettingsStore disk;
+        disk.open(w().store().path());
+        return disk.getFloat(key, -1);
     }
 
 private:

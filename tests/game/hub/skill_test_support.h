@@ -1,6 +1,6 @@
 #pragma once
 // A headless skill tree: nodes made the way the hub makes them (the whole object first, then
-// woken), a manager, a shared info panel and a recording dialogue player.
+// woken), a manager, a shared info panel and a dialogue player whose node starts are recorded.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +12,10 @@
 #include "game/hub/skill_info_panel.h"
 #include "game/hub/skill_tooltip.h"
 #include "game/hub/skill_tree_manager.h"
+#include "game/story/vn_manager.h"
 #include "tests/game/hub/hub_test_support.h"
 
 namespace skilltest {
-
-// Stands in for the dialogue player: records every node it is asked to start.
-class RecordingDialogue : public engine::Component, public SkillTreeDialogue {
-public:
-    std::vector<int> started;
-    void StartVN(int nodeIndex) override { started.push_back(nodeIndex); }
-};
 
 struct NodeDef {
     std::string id;
@@ -101,9 +95,24 @@ protected:
         return *made;
     }
 
-    RecordingDialogue& dialogue() {
-        if (!dialogue_) dialogue_ = &app().createObject("VNManager").addComponent<RecordingDialogue>();
+    // A real player with a one-line node up to the closing one; every node it starts is noted
+    // but the opening one, which a new player's first frame plays by itself.
+    VNManager& dialogue() {
+        if (!dialogue_) {
+            auto& vn = app().createObject("VNManager").addComponent<VNManager>();
+            vn.nodes.resize(SkillTreeManager::kClosingNode + 1);
+            for (VNManager::Node& n : vn.nodes) n.lines.push_back({});
+            started_.clear();  // a fresh app's player
+            VNManager::OnVNIndexChanged.subscribe(vn, [this](int node) {
+                if (node != 0) started_.push_back(node);
+            });
+            dialogue_ = &vn;
+        }
         return *dialogue_.get();
+    }
+    const std::vector<int>& started() {
+        dialogue();
+        return started_;
     }
 
     engine::Object& treePanel() {
@@ -146,7 +155,8 @@ protected:
 
 private:
     engine::Ref<engine::Object> content_;
-    engine::Ref<RecordingDialogue> dialogue_;
+    engine::Ref<VNManager> dialogue_;
+    std::vector<int> started_;
     engine::Ref<engine::Object> treePanel_;
     engine::Ref<SkillInfoPanel> panel_;
     engine::Ref<ButtonSoundManager> sound_;

@@ -40,18 +40,18 @@ TEST_F(SkillTreeManagerTest, TheMaxingPurchaseShowsTheFinishNodesAndStartsNode48
     w().step();
     EXPECT_FALSE(t.finish->object().activeSelf()) << "hidden while a node is below its maximum";
     EXPECT_TRUE(treePanel().activeSelf());
-    EXPECT_TRUE(dialogue().started.empty());
+    EXPECT_TRUE(started().empty());
     EXPECT_TRUE(w().log().contains(LogLevel::Info, "not max"));
 
     t.b->OnClick();
     EXPECT_TRUE(t.finish->object().activeSelf());
     EXPECT_FALSE(treePanel().activeSelf()) << "the tree's panels close for the dialogue";
-    EXPECT_EQ(dialogue().started, (std::vector<int>{48}));
+    EXPECT_EQ(started(), (std::vector<int>{48}));
     EXPECT_TRUE(t.manager->hasTriggered);
     EXPECT_TRUE(w().log().contains(LogLevel::Info, "max"));
     t.manager->RefreshAll();
     t.manager->RefreshAll();
-    EXPECT_EQ(dialogue().started, (std::vector<int>{48})) << "once per manager";
+    EXPECT_EQ(started(), (std::vector<int>{48})) << "once per manager";
 }
 
 TEST_F(SkillTreeManagerTest, TheDialogueIndexGuardsTheClosingDialogueAcrossHubLoads) {
@@ -68,16 +68,16 @@ TEST_F(SkillTreeManagerTest, TheDialogueIndexGuardsTheClosingDialogueAcrossHubLo
         PlayerData::Set(PlayerStat::VNIndex, c.vnIndex);
         tree(2);
         w().step();
-        EXPECT_EQ(dialogue().started.size(), c.starts);
+        EXPECT_EQ(started().size(), c.starts);
     }
 }
 
 TEST_F(SkillTreeManagerTest, WithoutTriggerOnlyOnceEveryCompletePassStartsItAgain) {
     Tree t = tree(2, true, false);
     // Creation runs two passes (created, then enabled); the nodes' own refreshes add none.
-    EXPECT_EQ(dialogue().started, (std::vector<int>{48, 48}));
+    EXPECT_EQ(started(), (std::vector<int>{48, 48}));
     t.manager->RefreshAll();
-    EXPECT_EQ(dialogue().started.size(), 3u);
+    EXPECT_EQ(started().size(), 3u);
 }
 
 TEST_F(SkillTreeManagerTest, WithoutADialoguePlayerTheTreeStaysOpenAndWarns) {
@@ -90,7 +90,7 @@ TEST_F(SkillTreeManagerTest, WithoutADialoguePlayerTheTreeStaysOpenAndWarns) {
     // A player that turns up later is started by the next complete pass.
     t.manager->vnManager = &dialogue();
     t.manager->RefreshAll();
-    EXPECT_EQ(dialogue().started, (std::vector<int>{48}));
+    EXPECT_EQ(started(), (std::vector<int>{48}));
     EXPECT_FALSE(treePanel().activeSelf());
 }
 
@@ -100,7 +100,7 @@ TEST_F(SkillTreeManagerTest, NodesThatCannotBeSoldDoNotBlockCompletion) {
     SkillButton& broken = node({"broken", {1, 2}, {10}}, {300, 0});
     manager({&a, &broken});
     w().step();
-    EXPECT_EQ(dialogue().started, (std::vector<int>{48}));
+    EXPECT_EQ(started(), (std::vector<int>{48}));
     EXPECT_FALSE(broken.object().activeSelf());
 }
 
@@ -118,7 +118,7 @@ TEST_F(SkillTreeManagerTest, AnEmptyListTakesTheActiveNodesAndNoneLeavesTheFinis
     w().step();
     EXPECT_TRUE(empty.allSkills.empty());
     EXPECT_FALSE(w().log().contains(LogLevel::Info, "max"));
-    EXPECT_TRUE(dialogue().started.empty());
+    EXPECT_TRUE(started().empty());
 }
 
 TEST_F(SkillTreeManagerTest, TheInstanceReadsEmptyOnceItsManagerIsGoneAndAClickThenRefreshesItsNodeOnly) {
@@ -134,7 +134,7 @@ TEST_F(SkillTreeManagerTest, TheInstanceReadsEmptyOnceItsManagerIsGoneAndAClickT
     EXPECT_EQ(t.b->skillButtonCurrentLevel, 1);
     EXPECT_FALSE(t.b->button->interactable) << "the clicked node refreshed itself";
     EXPECT_FALSE(t.finish->object().activeSelf());
-    EXPECT_TRUE(dialogue().started.empty());
+    EXPECT_TRUE(started().empty());
 }
 
 }  // namespace

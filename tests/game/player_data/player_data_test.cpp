@@ -277,6 +277,7 @@ TEST_F(PlayerDataTest, WithoutAStoreProgressStaysInMemoryWithOneWarning) {
     PlayerData::Set(PlayerStat::Gold, 3);
     PlayerData::Add(PlayerStat::Gold, 4);
     PlayerData::SetSkillLevel("axe_1", 1);
+    PlayerData::SetMany({});  // an action that changed nothing has nothing to save
     EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 7);
     EXPECT_EQ(PlayerData::GetSkillLevel("axe_1"), 1);
     EXPECT_EQ(log_->count(LogLevel::Warning), 1);

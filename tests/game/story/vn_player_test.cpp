@@ -1,5 +1,7 @@
 // The dialogue player: starting nodes, clicks that complete and advance lines, choices, the name
 // panel, one-time starts and the node-start event.
+#include <string>
+
 #include "engine/platform/input.h"
 #include "engine/render/texture.h"
 #include "story_test_support.h"
@@ -210,17 +212,26 @@ TEST_F(VNPlayer, ConfirmedNamesAreSanitisedAndABlankOneKeepsThePrevious) {
     }
 }
 
-TEST_F(VNPlayer, AStoredNameIsReadAndSanitised) {
+TEST_F(VNPlayer, AStoredNameIsReadAndSanitisedAndTheStoreKeepsOnlyWhatIsUsed) {
     struct Case {
-        const char* stored;
+        std::string stored;
         const char* name;
-    } cases[] = {{"Deniz", "Deniz"}, {"<color=red>Kai", "color=redKai"}, {"{}", "James"}};
+        const char* kept;  // null: the key is gone
+    } cases[] = {{"Deniz", "Deniz", "Deniz"},
+                 {"<color=red>Kai", "color=redKai", "color=redKai"},
+                 {"{}", "James", nullptr},
+                 {std::string(10u << 20, 'x'), "xxxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxx"}};
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         w().store().setString("PlayerName", k.stored);
         PlayerData::Set(PlayerStat::VNIndex, 1);
         VNManager& vn = makePlayer(graph());
         w().step();
-        EXPECT_EQ(vn.playerName, k.name) << k.stored;
+        EXPECT_EQ(vn.playerName, k.name);
+        EXPECT_EQ(w().store().hasKey("PlayerName"), k.kept != nullptr);
+        if (k.kept) {
+            EXPECT_EQ(w().store().getString("PlayerName"), k.kept);
+        }
         app().destroy(vn.object());
         w().step();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A JSON value read from a file, made fit for one log line: written out without recursion and
 // cut after `limit` bytes, so a value nested a million deep or a string of ten megabytes costs a
-// short line, never the stack or the log. Texts inside are shown as logText shows them.
+// short line, never the stack or the log. Texts inside are shown as logText shows them. It lives
+// with the interface because that is the lowest module reading JSON content (fonts.json).
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
