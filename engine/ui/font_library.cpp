@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
+#include "engine/ui/log_json.h"
 
 namespace engine {
 
@@ -142,7 +144,7 @@ struct FontListReader {
             return;
         }
         for (const auto& [key, v] : m.items()) {
-            const std::string where = field + "." + key;
+            const std::string where = field + "." + logText(key);
             if (key == "keywords") {
                 if (!v.is_array()) {
                     bad(where, v, "a list", "none");
@@ -152,7 +154,7 @@ struct FontListReader {
                     if (k.is_string() && k.get<std::string>() == "UNDERLAY_ON")
                         out.enableKeyword("UNDERLAY_ON");
                     else
-                        logWarning(what, ": ", where, ": ", k.dump(), " is not a known keyword; skipped");
+                        logWarning(what, ": ", where, ": ", logJson(k), " is not a known keyword; skipped");
             } else if (!out.hasProperty(key)) {
                 logWarning(what, ": ", where, ": not a material property; skipped");
             } else if (v.is_number()) {
@@ -183,7 +185,7 @@ struct FontListReader {
         if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < 1 << 16)
             return static_cast<int>(v.get<std::int64_t>());
         if (v.is_number())
-            logWarning(what, ": ", field, ".index: ", v.dump(), " is not a face number (0 or more); using 0");
+            logWarning(what, ": ", field, ".index: ", logJson(v), " is not a face number (0 or more); using 0");
         else
             bad(field + ".index", v, "a whole number", "0");
         return 0;
@@ -243,7 +245,7 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
             auto it = faceByName_.find(n.get<std::string>());
             if (it == faceByName_.end() && unloaded_.count(n.get<std::string>())) continue;
             if (it == faceByName_.end()) {
-                logWarning("Font list ", what, ": ", where, " names the face '", n.get<std::string>(),
+                logWarning("Font list ", what, ": ", where, " names the face '", logText(n.get<std::string>()),
                            "', which did not load; left out");
                 continue;
             }
@@ -274,7 +276,7 @@ bool FontLibrary::loadFromText(FontEngine& engine, std::string_view text, const 
     std::string def = read.text(j, "default", "");
     default_ = find(def);
     if (!default_) {
-        if (!def.empty()) logWarning("Font list ", what, ": default font '", def, "' is not listed");
+        if (!def.empty()) logWarning("Font list ", what, ": default font '", logText(def), "' is not listed");
         default_ = fonts_.empty() ? &addFont("Default", fallback_) : fonts_.front().get();
     }
     if (faceByName_.empty()) {

@@ -1,10 +1,12 @@
 #include "game/scenes/content_fields.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
 #include "engine/render/sprite_cache.h"
+#include "engine/ui/log_json.h"
 #include "game/scenes/screen_builder.h"
 
 namespace game::content {
@@ -14,7 +16,7 @@ const nlohmann::json& at(const Reader& r, const std::string& key) { return r.nod
 bool finite(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 template <class V>
 std::optional<V> wrong(const Reader& r, const std::string& key, const std::string& expected) {
-    r.bad(key, "expected " + expected + ", found " + at(r, key).dump(), "the default");
+    r.bad(key, "expected " + expected + ", found " + engine::logJson(at(r, key)), "the default");
     return std::nullopt;
 }
 }  // namespace
@@ -37,7 +39,7 @@ std::vector<engine::AudioClipPtr> clips(const std::vector<std::string>& names) {
 }
 
 std::optional<float> readValue(const Reader& r, const std::string& key, const float*) {
-    if (!finite(at(r, key))) return wrong<float>(r, key, "a finite number");
+    if (!isReal(at(r, key))) return wrong<float>(r, key, "a finite number");
     return r.real(key, 0.f);
 }
 std::optional<double> readValue(const Reader& r, const std::string& key, const double*) {
@@ -45,8 +47,12 @@ std::optional<double> readValue(const Reader& r, const std::string& key, const d
     return r.number(key, 0.0);
 }
 std::optional<int> readValue(const Reader& r, const std::string& key, const int*) {
-    if (!at(r, key).is_number_integer()) return wrong<int>(r, key, "a whole number");
-    return r.integer(key, 0);
+    const auto& v = at(r, key);
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                                             : v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                                                   v.get<std::int64_t>() <= INT32_MAX;
+    if (!fits) return wrong<int>(r, key, "a whole number from -2147483648 to 2147483647");
+    return v.get<int>();
 }
 std::optional<bool> readValue(const Reader& r, const std::string& key, const bool*) {
     if (!at(r, key).is_boolean()) return wrong<bool>(r, key, "true or false");
@@ -58,7 +64,7 @@ std::optional<std::string> readValue(const Reader& r, const std::string& key, co
 }
 std::optional<engine::Vec2> readValue(const Reader& r, const std::string& key, const engine::Vec2*) {
     const auto& v = at(r, key);
-    if (!v.is_array() || v.size() != 2 || !finite(v[0]) || !finite(v[1])) return wrong<engine::Vec2>(r, key, "[x, y]");
+    if (!v.is_array() || v.size() != 2 || !isReal(v[0]) || !isReal(v[1])) return wrong<engine::Vec2>(r, key, "[x, y]");
     return r.vec2(key, {});
 }
 std::optional<engine::Color> readValue(const Reader& r, const std::string& key, const engine::Color*) {
@@ -70,7 +76,7 @@ std::optional<engine::Color> readValue(const Reader& r, const std::string& key, 
 std::optional<PlayerStat> readValue(const Reader& r, const std::string& key, const PlayerStat*) {
     if (!at(r, key).is_string()) return wrong<PlayerStat>(r, key, "a statistic's name");
     if (auto s = PlayerStatFromName(at(r, key).get<std::string>())) return *s;
-    r.bad(key, "no statistic is called " + at(r, key).dump(), "the default");
+    r.bad(key, "no statistic is called " + engine::logJson(at(r, key)), "the default");
     return std::nullopt;
 }
 std::optional<std::vector<double>> readValue(const Reader& r, const std::string& key, const std::vector<double>*) {

@@ -160,10 +160,10 @@ void buildHubDialogue(HubParts& parts) {
     const nlohmann::json choiceNode = root.child("choice").node();
     // Built once now, so a bad value in the template is reported when the hub loads rather than
     // at the first choice.
-    if (engine::Object* probe = screens::buildNode(canvas, choiceNode, "story.json: choice")) app.destroy(*probe);
+    if (engine::Object* probe = screens::buildNode(canvas, choiceNode, {"story.json", "choice"})) app.destroy(*probe);
     vn.choiceButtonPrefab = {
         "Choice", [choiceNode](engine::Object& copy) {
-            engine::Object* button = screens::buildNode(copy, choiceNode, "story.json: choice");
+            engine::Object* button = screens::buildNode(copy, choiceNode, {"story.json", "choice"});
             if (!button) return;
             button->addComponent<ButtonStyle>();
             // The copy takes the button's size, so the choices stack by it.
@@ -204,7 +204,7 @@ void buildHubDialogue(HubParts& parts) {
             return nullptr;
         }
         button = &b->object();
-        indicator = screens::buildNode(b->object(), indicatorNode, "story.json: indicator");
+        indicator = screens::buildNode(b->object(), indicatorNode, {"story.json", "indicator"});
         return b;
     };
     if (engine::Button* b = gated(parts.skillsButton, "Skills", gates.SkillTreeButton, gates.SkillTreeIndicator)) {

@@ -1,17 +1,20 @@
 #include "game/scenes/screen_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/app.h"
+#include "engine/core/log_text.h"
 #include "engine/locale/localization.h"
 #include "engine/locale/localized_text.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/log_json.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_service.h"
@@ -22,20 +25,45 @@ using nlohmann::json;
 
 namespace {
 
-// Collects what is wrong with a node; the first problem is the one reported.
-struct Check {
-    const Vars* vars = nullptr;  // filled into the node's texts as they are read
-    std::string problem;
-    bool ok() const { return problem.empty(); }
-    void fail(std::string what) {
-        if (problem.empty()) problem = std::move(what);
+// A node's `text.args`, for "{0}" to "{15}".
+constexpr std::size_t kMaxArgs = 16;
+// Levels of nodes below the one a build starts from (that one is level 1); the real screens nest
+// 6 deep at most.
+constexpr std::size_t kMaxNodeDepth = 32;
+// Children of one node; the real screens have 13 at most.
+constexpr std::size_t kMaxChildren = 256;
+// Nodes of one build; the real screens have 38 at most.
+constexpr std::size_t kMaxNodes = 2048;
+// Bytes of a node's name shown in a message path.
+constexpr std::size_t kNameInMessages = 64;
+// A text's size in canvas units; the real screens use 80 at most.
+constexpr float kMaxTextSize = 512.f;
+// A canvas's sorting order; the real screens use 0 to 200.
+constexpr float kMaxSortingOrder = 32767.f;
+
+// What a node's fields are read with: where the node is, for messages, and the variables its
+// strings are filled from.
+struct Ctx {
+    engine::App& app;
+    const std::string& file;
+    std::string where;  // "screen/Root/Panel" for a node, "styles.button" for a style
+    const Vars* vars = nullptr;
+    std::string parentPath;  // a node's parent's place; "" at the root of a build
+
+    // A field that cannot be used: logged with what it holds (a bounded preview); the reader
+    // keeps the field's default.
+    void bad(std::string_view field, std::string_view problem, const json& found,
+             std::string_view instead = "using the default") const {
+        engine::logWarning(file, ": ", where, ": '", field, "' ", problem, ", found ", engine::logJson(found), "; ",
+                           instead);
     }
+    void note(std::string_view what) const { engine::logWarning(file, ": ", where, ": ", what); }
 };
 
-bool isNumber(const json& v) { return v.is_number(); }
-
-// One lookup per field: nodes are read at every scene load.
-const json* field(const json& n, const char* key) {
+// One lookup per field: nodes are read at every scene load. Null when absent (or `n` is not an
+// object).
+const json* member(const json& n, const char* key) {
+    if (!n.is_object()) return nullptr;
     auto it = n.find(key);
     return it == n.end() ? nullptr : &*it;
 }
@@ -48,132 +76,131 @@ void substitute(std::string& s, const Vars& vars) {
     }
 }
 
-std::optional<engine::Vec2> vec2(const json& n, const char* key, Check& c) {
-    const json* f = field(n, key);
-    if (!f) return std::nullopt;
-    const json& v = *f;
-    if (!v.is_array() || v.size() != 2 || !isNumber(v[0]) || !isNumber(v[1])) {
-        c.fail(std::string("'") + key + "' is not two numbers");
+std::string joined(std::string_view a, std::string_view b) { return std::string(a) + "." + std::string(b); }
+
+std::optional<engine::Vec2> vec2(const Ctx& c, std::string_view field, const json& v) {
+    if (!v.is_array() || v.size() != 2 || !content::isReal(v[0]) || !content::isReal(v[1])) {
+        c.bad(field, "is not two numbers", v);
         return std::nullopt;
     }
     return engine::Vec2{v[0].get<float>(), v[1].get<float>()};
 }
 
-std::optional<float> number(const json& n, const char* key, Check& c) {
-    const json* f = field(n, key);
-    if (!f) return std::nullopt;
-    if (!f->is_number()) {
-        c.fail(std::string("'") + key + "' is not a number");
+std::optional<float> real(const Ctx& c, std::string_view field, const json& v) {
+    if (!content::isReal(v)) {
+        c.bad(field, "is not a number", v);
         return std::nullopt;
     }
-    return f->get<float>();
+    return v.get<float>();
 }
 
-std::optional<bool> flag(const json& n, const char* key, Check& c) {
-    const json* f = field(n, key);
-    if (!f) return std::nullopt;
-    if (!f->is_boolean()) {
-        c.fail(std::string("'") + key + "' is not true or false");
+std::optional<bool> flag(const Ctx& c, std::string_view field, const json& v) {
+    if (!v.is_boolean()) {
+        c.bad(field, "is not true or false", v);
         return std::nullopt;
     }
-    return f->get<bool>();
+    return v.get<bool>();
 }
 
-std::optional<std::string> text(const json& n, const char* key, Check& c) {
-    const json* f = field(n, key);
-    if (!f) return std::nullopt;
-    if (!f->is_string()) {
-        c.fail(std::string("'") + key + "' is not a text");
+std::optional<std::string> text(const Ctx& c, std::string_view field, const json& v) {
+    if (!v.is_string()) {
+        c.bad(field, "is not a text", v);
         return std::nullopt;
     }
-    std::string s = f->get<std::string>();
+    std::string s = v.get<std::string>();
     if (c.vars && s.find("${") != std::string::npos) substitute(s, *c.vars);
     return s;
 }
 
-std::optional<engine::Color> color(const json& n, const char* key, Check& c) {
-    auto t = text(n, key, c);
-    if (!t) return std::nullopt;
+std::optional<engine::Color> color(const Ctx& c, std::string_view field, const json& v) {
     engine::Color out;
-    if (!content::parseColor(*t, out)) {
-        c.fail(std::string("'") + key + "' is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\"): \"" + *t + "\"");
+    if (!v.is_string() || !content::parseColor(v.get<std::string>(), out)) {
+        c.bad(field, "is not a colour (\"#RRGGBB\" or \"#RRGGBBAA\")", v);
         return std::nullopt;
     }
     return out;
 }
 
 template <class E>
-std::optional<E> choice(const json& n, const char* key, std::initializer_list<std::pair<const char*, E>> options,
-                        Check& c) {
-    auto t = text(n, key, c);
-    if (!t) return std::nullopt;
-    for (auto& [name, value] : options)
-        if (*t == name) return value;
+std::optional<E> choice(const Ctx& c, std::string_view field, const json& v,
+                        std::initializer_list<std::pair<const char*, E>> options) {
+    if (v.is_string())
+        for (auto& [name, value] : options)
+            if (v.get_ref<const std::string&>() == name) return value;
     std::string names;
     for (auto& o : options) names += std::string(names.empty() ? "" : ", ") + o.first;
-    c.fail(std::string("'") + key + "' is \"" + *t + "\", not one of " + names);
+    c.bad(field, "is not one of " + names, v);
     return std::nullopt;
 }
 
-std::optional<engine::SpriteBorder> readBorder(const json& n, Check& c) {
-    const json* f = field(n, "border");
-    if (!f) return std::nullopt;
-    const json& v = *f;
-    if (!v.is_array() || v.size() != 4) {
-        c.fail("'border' is not four numbers (left, bottom, right, top)");
+// A member's value read by `read` when the member is there.
+template <class F>
+auto optional(const Ctx& c, const json& n, const char* key, std::string_view prefix, F read)
+    -> decltype(read(c, std::string_view{}, n)) {
+    const json* v = member(n, key);
+    if (!v) return std::nullopt;
+    return prefix.empty() ? read(c, key, *v) : read(c, joined(prefix, key), *v);
+}
+
+std::optional<engine::SpriteBorder> readBorder(const Ctx& c, std::string_view field, const json& v) {
+    bool ok = v.is_array() && v.size() == 4;
+    for (std::size_t i = 0; ok && i < 4; ++i) ok = content::isReal(v[i]);
+    if (!ok) {
+        c.bad(field, "is not four numbers (left, bottom, right, top)", v);
         return std::nullopt;
     }
-    for (const json& e : v)
-        if (!e.is_number()) {
-            c.fail("'border' is not four numbers (left, bottom, right, top)");
-            return std::nullopt;
-        }
     return engine::SpriteBorder{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
 }
 
-// The text fields a style and a node's text share; a node's values override its style's.
-void readTextFields(const json& n, TextStyle& s, Check& c) {
-    if (auto v = number(n, "size", c)) s.size = *v;
-    auto bold = flag(n, "bold", c);
-    auto italic = flag(n, "italic", c);
+// The text fields a style and a node's text share; a node's values override its style's. Each
+// bad field keeps the value it had.
+void readTextFields(const Ctx& c, const json& n, std::string_view prefix, TextStyle& s) {
+    if (auto v = optional(c, n, "size", prefix, real)) {
+        if (*v > 0.f && *v <= kMaxTextSize)
+            s.size = *v;
+        else
+            c.bad(prefix.empty() ? "size" : joined(prefix, "size"), "is not above 0 and at most 512",
+                  *member(n, "size"));
+    }
+    auto bold = optional(c, n, "bold", prefix, flag);
+    auto italic = optional(c, n, "italic", prefix, flag);
     if (bold || italic) {
         const bool b = bold.value_or((static_cast<int>(s.fontStyle) & 1) != 0);
         const bool i = italic.value_or((static_cast<int>(s.fontStyle) & 2) != 0);
         s.fontStyle = static_cast<engine::FontStyle>((b ? 1 : 0) | (i ? 2 : 0));
     }
-    if (auto v = color(n, "color", c)) s.color = *v;
+    if (auto v = optional(c, n, "color", prefix, color)) s.color = *v;
     using H = engine::HorizontalAlignment;
     using V = engine::VerticalAlignment;
     using O = engine::TextOverflow;
-    if (auto v = choice<H>(n, "align", {{"left", H::Left}, {"center", H::Center}, {"right", H::Right}}, c))
-        s.align = *v;
-    if (auto v = choice<V>(n, "valign", {{"top", V::Top}, {"middle", V::Middle}, {"bottom", V::Bottom}}, c))
-        s.valign = *v;
-    if (auto v = flag(n, "wrap", c)) s.wrap = *v;
-    if (auto v = number(n, "shrink", c)) {
+    if (const json* v = member(n, "align"))
+        if (auto a = choice<H>(c, prefix.empty() ? "align" : joined(prefix, "align"), *v,
+                               {{"left", H::Left}, {"center", H::Center}, {"right", H::Right}}))
+            s.align = *a;
+    if (const json* v = member(n, "valign"))
+        if (auto a = choice<V>(c, prefix.empty() ? "valign" : joined(prefix, "valign"), *v,
+                               {{"top", V::Top}, {"middle", V::Middle}, {"bottom", V::Bottom}}))
+            s.valign = *a;
+    if (auto v = optional(c, n, "wrap", prefix, flag)) s.wrap = *v;
+    if (auto v = optional(c, n, "shrink", prefix, real)) {
         if (*v < 0.f || *v > 1.f)
-            c.fail("'shrink' is not between 0 and 1");
+            c.bad(prefix.empty() ? "shrink" : joined(prefix, "shrink"), "is not between 0 and 1", *member(n, "shrink"));
         else
             s.shrink = *v;
     }
-    if (auto v = choice<O>(n, "overflow",
-                           {{"overflow", O::Overflow}, {"truncate", O::Truncate}, {"ellipsis", O::Ellipsis}}, c))
-        s.overflow = *v;
+    if (const json* v = member(n, "overflow"))
+        if (auto o = choice<O>(c, prefix.empty() ? "overflow" : joined(prefix, "overflow"), *v,
+                               {{"overflow", O::Overflow}, {"truncate", O::Truncate}, {"ellipsis", O::Ellipsis}}))
+            s.overflow = *o;
 }
 
-const std::unordered_set<std::string_view>& nodeFields() {
-    static const std::unordered_set<std::string_view> f = {
-        "name",  "anchor", "anchorMin", "anchorMax", "pivot",  "position", "size", "rotation", "scale",   "sprite",
-        "color", "text",   "button",    "raycast",   "canvas", "group",    "tag",  "active",   "children"};
-    return f;
-}
-
-// What a node makes, checked in full before anything is created.
+// What a node makes, read in full before anything is created.
 struct Spec {
-    std::string name;
+    std::string name = "(unnamed)";
     std::optional<engine::Vec2> anchorMin, anchorMax, pivot, position, size, scale;
     std::optional<float> rotation;
     bool hasImage = false;
+    bool clear = false;  // an image with nothing to show: it keeps the node's pointer, draws nothing
     engine::SpritePtr sprite;
     engine::Image::Type type = engine::Image::Type::Simple;
     engine::Image::FillMethod fillMethod = engine::Image::FillMethod::Radial360;
@@ -196,10 +223,27 @@ struct Spec {
     bool groupInteractable = true, groupBlocks = true;
     std::optional<std::string> tag;
     bool active = true;
+    const json* children = nullptr;
 };
 
-void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
-    const json& v = *field(n, "sprite");
+// A node's place in messages: its parent's and its name.
+std::string placeOf(const std::string& parentPath, const std::string& name) {
+    const std::string shown = engine::logText(name, kNameInMessages);
+    return parentPath.empty() ? shown : parentPath + "/" + shown;
+}
+
+void readName(Ctx& c, const json& v, Spec& s) {
+    auto name = text(c, "name", v);
+    if (name && name->empty()) c.note("a node needs a \"name\"; built as \"(unnamed)\"");
+    if (!name || name->empty()) return;
+    s.name = *name;
+    c.where = placeOf(c.parentPath, s.name);
+}
+
+void readSprite(Ctx& c, const json& v, Spec& s) {
+    // A picture that cannot be had leaves the image without one, so the node keeps its place,
+    // its button and its children.
+    s.hasImage = true;
     std::string name;
     const json* o = nullptr;
     if (v.is_string()) {
@@ -207,134 +251,235 @@ void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
         if (c.vars) substitute(name, *c.vars);
     } else if (v.is_object()) {
         o = &v;
-        if (auto t = text(v, "name", c)) name = *t;
+        if (auto t = optional(c, v, "name", "sprite", text)) name = *t;
     } else {
-        c.fail("'sprite' is neither a picture name nor an object");
+        c.bad("sprite", "is neither a picture's name nor an object", v, "the image has no picture");
+        s.clear = true;
         return;
     }
-    s.hasImage = true;
-    const Kit& k = kit(app);
+    const Kit& k = kit(c.app);
     engine::SpriteBorder b = k.border(name);
     bool sliced = k.hasBorder(name);
     if (o)
-        if (auto own = readBorder(*o, c)) {
+        if (auto own = optional(c, *o, "border", "sprite", readBorder)) {
             b = *own;
             sliced = true;
         }
     if (sliced) s.type = engine::Image::Type::Sliced;
     if (o) {
         using T = engine::Image::Type;
-        if (auto t = choice<T>(*o, "type", {{"simple", T::Simple}, {"sliced", T::Sliced}, {"filled", T::Filled}}, c))
-            s.type = *t;
-        if (auto p = flag(*o, "preserveAspect", c)) s.preserveAspect = *p;
-        if (auto f = choice<bool>(*o, "fit", {{"stretch", false}, {"cover", true}}, c)) s.cover = *f;
-        if (auto p = flag(*o, "fillCenter", c)) s.fillCenter = *p;
-        if (o->contains("fill")) {
-            const json& f = (*o)["fill"];
-            if (!f.is_object()) {
-                c.fail("'fill' is not an object");
+        if (const json* t = member(*o, "type"))
+            if (auto type = choice<T>(c, "sprite.type", *t,
+                                      {{"simple", T::Simple}, {"sliced", T::Sliced}, {"filled", T::Filled}}))
+                s.type = *type;
+        if (auto p = optional(c, *o, "preserveAspect", "sprite", flag)) s.preserveAspect = *p;
+        if (const json* f = member(*o, "fit"))
+            if (auto fit = choice<bool>(c, "sprite.fit", *f, {{"stretch", false}, {"cover", true}})) s.cover = *fit;
+        if (auto p = optional(c, *o, "fillCenter", "sprite", flag)) s.fillCenter = *p;
+        if (const json* f = member(*o, "fill")) {
+            using M = engine::Image::FillMethod;
+            if (!f->is_object()) {
+                c.bad("sprite.fill", "is not an object", *f);
             } else {
-                using M = engine::Image::FillMethod;
-                if (auto m = choice<M>(
-                        f, "method",
-                        {{"horizontal", M::Horizontal}, {"vertical", M::Vertical}, {"radial360", M::Radial360}}, c))
-                    s.fillMethod = *m;
+                if (const json* m = member(*f, "method"))
+                    if (auto method = choice<M>(
+                            c, "sprite.fill.method", *m,
+                            {{"horizontal", M::Horizontal}, {"vertical", M::Vertical}, {"radial360", M::Radial360}}))
+                        s.fillMethod = *method;
                 const bool radial = s.fillMethod == M::Radial360;
-                if (auto origin = choice<int>(
-                        f, "origin", {{"left", radial ? 3 : 0}, {"right", 1}, {"bottom", 0}, {"top", radial ? 2 : 1}},
-                        c))
-                    s.fillOrigin = *origin;
-                if (auto a = number(f, "amount", c)) s.fillAmount = *a;
-                if (auto cw = flag(f, "clockwise", c)) s.fillClockwise = *cw;
-                if (!o->contains("type")) s.type = T::Filled;
+                if (const json* origin = member(*f, "origin"))
+                    if (auto at = choice<int>(
+                            c, "sprite.fill.origin", *origin,
+                            {{"left", radial ? 3 : 0}, {"right", 1}, {"bottom", 0}, {"top", radial ? 2 : 1}}))
+                        s.fillOrigin = *at;
+                if (auto a = optional(c, *f, "amount", "sprite.fill", real)) s.fillAmount = std::clamp(*a, 0.f, 1.f);
+                if (auto cw = optional(c, *f, "clockwise", "sprite.fill", flag)) s.fillClockwise = *cw;
             }
+            if (!member(*o, "type")) s.type = T::Filled;
         }
     }
-    if (!c.ok() || name.empty()) return;
-    s.sprite = app.service<engine::SpriteCache>().get(name, {0.5f, 0.5f}, 100.f, b);
-    if (!s.sprite) c.fail("no picture is called \"" + name + "\"");
+    if (name.empty()) return;  // "": the scene sets the picture
+    s.sprite = c.app.service<engine::SpriteCache>().get(name, {0.5f, 0.5f}, 100.f, b);
+    if (!s.sprite) {
+        c.note("'sprite': no picture is called \"" + engine::logText(name) + "\"; the image has no picture");
+        s.clear = true;
+    }
 }
 
-void readText(engine::App& app, const json& n, Spec& s, Check& c) {
-    const json& t = *field(n, "text");
+void readText(Ctx& c, const json& t, Spec& s) {
     if (!t.is_object()) {
-        c.fail("'text' is not an object (give it a \"key\")");
+        c.bad("text", "is not an object (give it a \"key\")", t, "the node has no text");
         return;
     }
     s.hasText = true;
-    if (auto name = text(t, "style", c)) {
-        if (const TextStyle* st = kit(app).style(*name))
+    if (auto name = optional(c, t, "style", "text", text)) {
+        if (const TextStyle* st = kit(c.app).style(*name))
             s.style = *st;
         else
-            c.fail("no text style is called \"" + *name + "\"");
+            c.bad("text.style", "names no style of the kit", t["style"], "using the plain style");
     }
-    readTextFields(t, s.style, c);
-    if (auto k = text(t, "key", c)) s.key = *k;
-    if (auto v = text(t, "value", c)) s.value = *v;
-    if (const json* args = field(t, "args")) {
-        const json& a = *args;
-        if (!a.is_array())
-            c.fail("'args' is not a list");
+    readTextFields(c, t, "text", s.style);
+    if (auto k = optional(c, t, "key", "text", text)) {
+        if (!k->empty() && k->find('.') == std::string::npos)
+            c.bad("text.key", "is not of the form \"group.key\"", t["key"], "the text is empty");
         else
-            for (const json& e : a) {
+            s.key = *k;
+    }
+    if (auto v = optional(c, t, "value", "text", text)) s.value = *v;
+    if (const json* args = member(t, "args")) {
+        if (!args->is_array() || args->size() > kMaxArgs) {
+            c.bad("text.args", "is not a list of at most 16", *args, "the text has no arguments");
+        } else {
+            for (const json& e : *args) {
                 if (e.is_string()) {
                     s.args.push_back(e.get<std::string>());
                     if (c.vars) substitute(s.args.back(), *c.vars);
-                } else if (e.is_number())
+                } else if (e.is_number()) {
                     s.args.push_back(e.dump());
-                else
-                    c.fail("an argument in 'args' is neither a text nor a number");
+                } else {
+                    c.bad("text.args", "holds an argument that is neither a text nor a number", e, "using \"\"");
+                    s.args.emplace_back();
+                }
             }
+        }
     }
-    if (!s.key.empty() && s.key.find('.') == std::string::npos)
-        c.fail("text key \"" + s.key + "\" is not of the form \"group.key\"");
 }
 
-Spec readSpec(engine::App& app, const json& n, Check& c) {
+void readCanvas(Ctx& c, const json& v, Spec& s) {
+    if (v.is_boolean()) {
+        if (v.get<bool>()) s.canvasOrder = 0;
+    } else if (v.is_object()) {
+        s.canvasOrder = 0;
+        if (auto order = optional(c, v, "sortingOrder", "canvas", real)) {
+            if (std::fabs(*order) <= kMaxSortingOrder)
+                s.canvasOrder = static_cast<int>(*order);
+            else
+                c.bad("canvas.sortingOrder", "is not between -32767 and 32767", v["sortingOrder"]);
+        }
+    } else {
+        c.bad("canvas", "is neither true nor an object", v, "the node has no canvas of its own");
+    }
+}
+
+void readGroup(Ctx& c, const json& g, Spec& s) {
+    if (!g.is_object()) {
+        c.bad("group", "is not an object", g, "the node has no canvas group");
+        return;
+    }
+    s.group = true;
+    if (auto a = optional(c, g, "alpha", "group", real)) s.groupAlpha = std::clamp(*a, 0.f, 1.f);
+    if (auto i = optional(c, g, "interactable", "group", flag)) s.groupInteractable = *i;
+    if (auto b = optional(c, g, "blocksRaycasts", "group", flag)) s.groupBlocks = *b;
+}
+
+// The fields of a node, each once: what it takes and how it is read. A field that is absent
+// keeps its default (what an empty rectangle has); a bad one is logged and keeps it too, so one
+// typo never costs the node or its children. Read in this order: "name" first (the messages
+// name the node), "anchor" before "anchorMin"/"anchorMax" (they override it). Any other key is
+// logged and ignored.
+using FieldReader = void (*)(Ctx&, const json&, Spec&);
+struct NodeField {
+    const char* key;
+    FieldReader read;
+};
+const NodeField kNodeFields[] = {
+    // "name": "Play": the object's name, the path segment in find(); the one field a node needs.
+    {"name", readName},
+    // "anchor": [1, 0]: both anchors at once, 0..1 of the parent.
+    {"anchor", [](Ctx& c, const json& v, Spec& s) { s.anchorMin = s.anchorMax = vec2(c, "anchor", v); }},
+    {"anchorMin",
+     [](Ctx& c, const json& v, Spec& s) {
+         if (auto a = vec2(c, "anchorMin", v)) s.anchorMin = a;
+     }},
+    {"anchorMax",
+     [](Ctx& c, const json& v, Spec& s) {
+         if (auto a = vec2(c, "anchorMax", v)) s.anchorMax = a;
+     }},
+    // "pivot": [0.5, 0.5]: 0..1 of the node's own rectangle.
+    {"pivot", [](Ctx& c, const json& v, Spec& s) { s.pivot = vec2(c, "pivot", v); }},
+    // "position": [-220, 105]: the pivot's offset from the anchor point.
+    {"position", [](Ctx& c, const json& v, Spec& s) { s.position = vec2(c, "position", v); }},
+    // "size": [340, 124]: the size, or with stretched anchors what the node adds to the parent's
+    // span ([0, 0] fills the stretched area).
+    {"size", [](Ctx& c, const json& v, Spec& s) { s.size = vec2(c, "size", v); }},
+    // "rotation": 15: degrees about the view axis.
+    {"rotation", [](Ctx& c, const json& v, Spec& s) { s.rotation = real(c, "rotation", v); }},
+    // "scale": [1, 1]: the local scale.
+    {"scale", [](Ctx& c, const json& v, Spec& s) { s.scale = vec2(c, "scale", v); }},
+    // "sprite": "button_green": a picture of content/sprites ("" for one the scene sets later), or
+    //   {"name": "bar_fill", "type": "simple" | "sliced" | "filled",
+    //    "border": [l, b, r, t] (else the kit's),
+    //    "fill": {"method": "horizontal" | "vertical" | "radial360",
+    //             "origin": "left" | "right" | "bottom" | "top", "amount": 0, "clockwise": true},
+    //    "preserveAspect": true, "fillCenter": false,
+    //    "fit": "cover" (full-screen art: fills the rectangle at its own proportions, the excess
+    //    cut; "stretch" by default)}.
+    {"sprite", readSprite},
+    // "color": "#RRGGBB" | "#RRGGBBAA": the image's tint (a colour without a sprite is a plain
+    // rectangle) or the text's colour.
+    {"color", [](Ctx& c, const json& v, Spec& s) { s.color = color(c, "color", v); }},
+    // "text": {"key": "hub.play" (a strings.json key), "args": ["3"] (fixed "{0}", "{1}"), or
+    //   "value": "0" (a text the scene replaces: numbers only, every shown word is a key),
+    //   "style": "button" (a style of the kit), then any of its fields for this node: "size": 54,
+    //   "bold": true, "italic": false, "color", "align": "left" | "center" | "right",
+    //   "valign": "top" | "middle" | "bottom", "wrap": true, "overflow": "truncate" | "ellipsis",
+    //   "shrink": 0.6 (a text too long for its box shrinks, to 60% at most)}.
+    {"text", readText},
+    // "button": true: a Button whose target graphic is the node's image.
+    {"button", [](Ctx& c, const json& v, Spec& s) { s.button = flag(c, "button", v).value_or(false); }},
+    // "raycast": true: takes the pointer (images and texts do not by default; buttons do).
+    {"raycast", [](Ctx& c, const json& v, Spec& s) { s.raycast = flag(c, "raycast", v); }},
+    // "canvas": {"sortingOrder": 5}: a canvas of its own (true for the defaults).
+    {"canvas", readCanvas},
+    // "group": {"alpha": 1, "interactable": true, "blocksRaycasts": true}: a canvas group.
+    {"group", readGroup},
+    // "tag": "EggCounter".
+    {"tag", [](Ctx& c, const json& v, Spec& s) { s.tag = text(c, "tag", v); }},
+    // "active": false.
+    {"active", [](Ctx& c, const json& v, Spec& s) { s.active = flag(c, "active", v).value_or(true); }},
+    // "children": [ ... ]: in sibling order, later children draw on top.
+    {"children",
+     [](Ctx& c, const json& v, Spec& s) {
+         if (v.is_array())
+             s.children = &v;
+         else
+             c.bad("children", "is not a list", v, "the node has no children");
+     }},
+};
+
+bool isNodeField(std::string_view key) {
+    for (const NodeField& f : kNodeFields)
+        if (key == f.key) return true;
+    return false;
+}
+
+Spec readSpec(Ctx& c, const json& n) {
     Spec s;
-    if (auto name = text(n, "name", c)) s.name = *name;
-    if (s.name.empty() && c.ok()) c.fail("a node needs a \"name\"");
-    if (auto a = vec2(n, "anchor", c)) s.anchorMin = s.anchorMax = a;
-    if (auto a = vec2(n, "anchorMin", c)) s.anchorMin = a;
-    if (auto a = vec2(n, "anchorMax", c)) s.anchorMax = a;
-    s.pivot = vec2(n, "pivot", c);
-    s.position = vec2(n, "position", c);
-    s.size = vec2(n, "size", c);
-    s.scale = vec2(n, "scale", c);
-    s.rotation = number(n, "rotation", c);
-    s.color = color(n, "color", c);
-    if (field(n, "sprite")) readSprite(app, n, s, c);
-    if (field(n, "text")) readText(app, n, s, c);
-    if (s.hasImage && s.hasText) c.fail("a node has either a sprite or a text; put the text in a child");
+    c.where = placeOf(c.parentPath, s.name);
+    if (!member(n, "name")) c.note("a node needs a \"name\"; built as \"(unnamed)\"");
+    for (const NodeField& f : kNodeFields)
+        if (const json* v = member(n, f.key)) f.read(c, *v, s);
+    if (s.hasImage && s.hasText) {
+        c.note("a node has either a sprite or a text, not both; the text is left out (put it in a child)");
+        s.hasText = false;
+    }
     if (s.color && !s.hasText) s.hasImage = true;
-    if (auto b = flag(n, "button", c)) s.button = *b;
-    if (s.button && !s.hasImage) c.fail("a button needs a sprite or a colour");
-    s.raycast = flag(n, "raycast", c);
-    if (const json* canvas = field(n, "canvas")) {
-        const json& cv = *canvas;
-        if (cv.is_boolean()) {
-            if (cv.get<bool>()) s.canvasOrder = 0;
-        } else if (cv.is_object()) {
-            s.canvasOrder = static_cast<int>(number(cv, "sortingOrder", c).value_or(0.f));
-        } else {
-            c.fail("'canvas' is neither true nor an object");
-        }
+    if (s.button && !s.hasImage) {
+        c.note("a button needs a sprite or a colour; it takes the pointer through a clear image");
+        s.hasImage = s.clear = true;
     }
-    if (const json* group = field(n, "group")) {
-        const json& g = *group;
-        if (!g.is_object()) {
-            c.fail("'group' is not an object");
-        } else {
-            s.group = true;
-            s.groupAlpha = number(g, "alpha", c).value_or(1.f);
-            s.groupInteractable = flag(g, "interactable", c).value_or(true);
-            s.groupBlocks = flag(g, "blocksRaycasts", c).value_or(true);
-        }
+    // One line for a node's unknown keys, however many it has.
+    std::string unknown;
+    std::size_t more = 0;
+    for (auto it = n.begin(); it != n.end(); ++it) {
+        if (isNodeField(it.key())) continue;
+        if (unknown.size() < engine::kLogTextLimit)
+            unknown += (unknown.empty() ? "'" : ", '") + engine::logText(it.key(), kNameInMessages) + "'";
+        else
+            ++more;
     }
-    s.tag = text(n, "tag", c);
-    s.active = flag(n, "active", c).value_or(true);
-    if (const json* children = field(n, "children"); children && !children->is_array())
-        c.fail("'children' is not a list");
+    if (!unknown.empty())
+        c.note("unknown field " + unknown + (more ? " and " + std::to_string(more) + " more" : "") + " ignored");
     return s;
 }
 
@@ -367,7 +512,10 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         img.preserveAspect = s.preserveAspect;
         img.cover = s.cover;
         img.fillCenter = s.fillCenter;
-        if (s.color) img.setColor(*s.color);
+        if (s.clear)
+            img.setColor(engine::Color::white().withAlpha(0.f));
+        else if (s.color)
+            img.setColor(*s.color);
         img.raycastTarget = s.raycast.value_or(s.button);
         if (s.button) o.addComponent<engine::Button>().targetGraphic = &img;
     } else if (s.hasText) {
@@ -389,28 +537,50 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
     return o;
 }
 
-engine::Object* buildChecked(engine::Object& parent, const json& node, const std::string& file, const std::string& path,
-                             const Vars* vars) {
-    engine::App& app = parent.app();
-    Check c;
-    c.vars = vars;
+// One call of build: the file its messages name and how much it has made.
+struct Build {
+    const std::string& file;
+    const Vars* vars;
+    std::size_t nodes = 0;
+    bool full = false;
+};
+
+engine::Object* buildTree(Build& b, engine::Object& parent, const json& node, const std::string& parentPath,
+                          std::size_t depth) {
     if (!node.is_object()) {
-        engine::logError(file, ": ", path.empty() ? "(node)" : path, ": a node is not an object; left out");
+        engine::logError(b.file, ": ", parentPath.empty() ? "(root)" : parentPath, ": a node is not an object, found ",
+                         engine::logJson(node), "; left out");
         return nullptr;
     }
-    Spec s = readSpec(app, node, c);
-    const std::string here =
-        path.empty() ? (s.name.empty() ? "(unnamed)" : s.name) : path + "/" + (s.name.empty() ? "(unnamed)" : s.name);
-    if (!c.ok()) {
-        engine::logError(file, ": ", here, ": ", c.problem, "; node left out");
+    if (depth > kMaxNodeDepth) {
+        // Deeper trees cost time and stack in the layout, which walks a node's parents.
+        const json* name = member(node, "name");
+        engine::logError(
+            b.file, ": ", placeOf(parentPath, name && name->is_string() ? name->get<std::string>() : "(unnamed)"),
+            ": nodes nest deeper than ", kMaxNodeDepth, " levels; this node and its children are left out");
         return nullptr;
     }
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!nodeFields().count(it.key()))
-            engine::logWarning(file, ": ", here, ": unknown field '", it.key(), "' ignored");
+    if (b.nodes >= kMaxNodes) {
+        if (!b.full)
+            engine::logError(b.file, ": ", parentPath.empty() ? "(root)" : parentPath, ": a screen has more than ",
+                             kMaxNodes, " nodes; the rest are left out");
+        b.full = true;
+        return nullptr;
+    }
+    ++b.nodes;
+    Ctx c{parent.app(), b.file, {}, b.vars, parentPath};
+    const Spec s = readSpec(c, node);
     engine::Object& o = make(parent, s);
-    if (const json* children = field(node, "children"))
-        for (const json& child : *children) buildChecked(o, child, file, here, vars);
+    if (s.children) {
+        if (s.children->size() > kMaxChildren)
+            engine::logError(b.file, ": ", c.where, ": more than ", kMaxChildren, " children (", s.children->size(),
+                             "); the rest are left out");
+        std::size_t n = 0;
+        for (const json& child : *s.children) {
+            if (n++ == kMaxChildren) break;
+            buildTree(b, o, child, c.where, depth + 1);
+        }
+    }
     if (!s.active) o.setActive(false);
     return &o;
 }
@@ -418,22 +588,28 @@ engine::Object* buildChecked(engine::Object& parent, const json& node, const std
 }  // namespace
 
 Kit::Kit(engine::App& app) {
-    const json& doc = content::data("screens.json");
+    const std::string file = "screens.json";
+    const json& doc = content::data(file);
     engine::FontAsset* font = app.service<engine::UiService>().fonts().defaultFont();
-    if (doc.contains("styles") && doc["styles"].is_object()) {
-        for (auto& [name, st] : doc["styles"].items()) {
-            Check c;
+    const json* styles = member(doc, "styles");
+    if (styles && styles->is_object()) {
+        for (auto& [name, st] : styles->items()) {
+            // A bad field of a style costs that field, not the style: its texts keep the rest.
+            Ctx c{app, file, "styles." + engine::logText(name, kNameInMessages), nullptr, {}};
             TextStyle s;
-            if (!st.is_object())
-                c.fail("not an object");
-            else
-                readTextFields(st, s, c);
-            auto outline = st.is_object() ? color(st, "outline", c) : std::nullopt;
-            auto width = st.is_object() ? number(st, "outlineWidth", c) : std::nullopt;
-            const bool underlay = st.is_object() && st.contains("underlay");
-            if (!c.ok()) {
-                engine::logError("screens.json: styles.", name, ": ", c.problem, "; style left out");
+            if (!st.is_object()) {
+                engine::logWarning(file, ": ", c.where, ": is not an object, found ", engine::logJson(st),
+                                   "; the style is the plain one");
+                styles_[name] = s;
                 continue;
+            }
+            readTextFields(c, st, "", s);
+            auto outline = optional(c, st, "outline", "", color);
+            auto width = optional(c, st, "outlineWidth", "", real);
+            const json* underlay = member(st, "underlay");
+            if (underlay && !underlay->is_object()) {
+                c.bad("underlay", "is not an object", *underlay, "no underlay");
+                underlay = nullptr;
             }
             if (outline || width || underlay) {
                 auto m = std::make_shared<engine::FontMaterial>(font && font->material ? *font->material
@@ -442,33 +618,27 @@ Kit::Kit(engine::App& app) {
                 m->outlineColor = outline.value_or(engine::Color::black());
                 m->outlineWidth = width.value_or(0.f);
                 if (underlay) {
-                    const json& u = st["underlay"];
+                    const json& u = *underlay;
                     m->underlay = true;
-                    if (auto uc = color(u, "color", c)) m->underlayColor = *uc;
-                    if (auto off = vec2(u, "offset", c)) {
+                    if (auto uc = optional(c, u, "color", "underlay", color)) m->underlayColor = *uc;
+                    if (auto off = optional(c, u, "offset", "underlay", vec2)) {
                         m->underlayOffsetX = off->x;
                         m->underlayOffsetY = off->y;
                     }
-                    m->underlaySoftness = number(u, "softness", c).value_or(0.f);
-                    m->underlayDilate = number(u, "dilate", c).value_or(0.f);
-                    if (!c.ok()) engine::logError("screens.json: styles.", name, ".underlay: ", c.problem);
+                    m->underlaySoftness = optional(c, u, "softness", "underlay", real).value_or(0.f);
+                    m->underlayDilate = optional(c, u, "dilate", "underlay", real).value_or(0.f);
                 }
                 s.material = std::move(m);
             }
             styles_[name] = std::move(s);
         }
     } else {
-        engine::logError("screens.json: no \"styles\" object; texts use the plain style");
+        engine::logError(file, ": no \"styles\" object; texts use the plain style");
     }
-    if (doc.contains("borders") && doc["borders"].is_object()) {
-        for (auto& [name, b] : doc["borders"].items()) {
-            Check c;
-            json wrapped = {{"border", b}};
-            if (auto v = readBorder(wrapped, c))
-                borders_[name] = *v;
-            else
-                engine::logError("screens.json: borders.", name, ": ", c.problem, "; left out");
-        }
+    if (const json* borders = member(doc, "borders"); borders && borders->is_object()) {
+        const Ctx c{app, file, "borders", nullptr, {}};
+        for (auto& [name, b] : borders->items())
+            if (auto v = readBorder(c, engine::logText(name, kNameInMessages), b)) borders_[name] = *v;
     }
 }
 
@@ -494,24 +664,18 @@ Kit& kit(engine::App& app) {
     return *s.kit;
 }
 
-engine::Object* buildNode(engine::Object& parent, const json& node, const std::string& where, const Vars& vars) {
+engine::Object* buildNode(engine::Object& parent, const json& node, const Place& where, const Vars& vars) {
     ensureStrings(parent.app());
-    const std::string file = where.substr(0, where.find(':'));
-    const std::string path = where.find(": ") == std::string::npos ? std::string() : where.substr(where.find(": ") + 2);
-    return buildChecked(parent, node, file, path, vars.empty() ? nullptr : &vars);
+    Build b{where.file, vars.empty() ? nullptr : &vars};
+    return buildTree(b, parent, node, where.path, 1);
 }
 
 engine::Object* build(engine::Object& parent, const content::Reader& node, const Vars& vars) {
-    // "hub.json.panel" -> file "hub.json", place "panel".
-    const std::string& p = node.path();
-    const auto cut = p.find(".json");
-    const std::string file = cut == std::string::npos ? p : p.substr(0, cut + 5);
-    const std::string place = cut == std::string::npos || cut + 6 > p.size() ? std::string() : p.substr(cut + 6);
     if (node.node().is_null()) {
-        engine::logError(file, ": no screen '", place, "'; nothing built");
+        engine::logError(node.file(), ": no screen '", node.place(), "'; nothing built");
         return nullptr;
     }
-    return buildNode(parent, node.node(), place.empty() ? file : file + ": " + place, vars);
+    return buildNode(parent, node.node(), {node.file(), node.place()}, vars);
 }
 
 engine::Object* build(engine::Object& parent, const std::string& file, const std::string& section, const Vars& vars) {

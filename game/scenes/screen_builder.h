@@ -3,46 +3,23 @@
 // tree. A scene builds a tree from a section of a content file and then only wires components to
 // the nodes it finds by path.
 //
-// A node (every field but "name" may be left out; a default is what an empty rectangle has):
+// A node:
 //
-//   {"name": "Play",                   object name; the path segment in find()
-//    "anchor": [1, 0],                 both anchors at once, or "anchorMin"/"anchorMax" (0..1 of the parent)
-//    "pivot": [0.5, 0.5],              0..1 of the node's own rectangle
-//    "position": [-220, 105],          anchored position (the pivot's offset from the anchor point)
-//    "size": [340, 124],               size delta: the size, or with stretched anchors what the node adds
-//                                      to the parent's span ([0, 0] fills the stretched area)
-//    "rotation": 15, "scale": [1, 1],  degrees about the view axis; local scale
-//    "sprite": "button_green",         a picture of content/sprites, or an object:
-//              {"name": "bar_fill", "type": "simple" | "sliced" | "filled",
-//               "border": [l, b, r, t],             nine-slice border (else the kit's, see below)
-//               "fill": {"method": "horizontal" | "vertical" | "radial360",
-//                        "origin": "left" | "right" | "bottom" | "top", "amount": 0, "clockwise": true},
-//               "preserveAspect": true, "fillCenter": false,
-//               "fit": "cover"}                      full-screen art: fills the rectangle at its own
-//                                                    proportions, the excess cut ("stretch" by default)
-//              "" is an image whose picture the scene sets later
-//    "color": "#RRGGBB" | "#RRGGBBAA", the image's tint (a node with a colour and no sprite is a plain
-//                                      rectangle) or the text's colour
-//    "text": {"key": "hub.play",       a strings.json key (see below), with optional
-//             "args": ["3"],           fixed "{0}", "{1}" arguments
-//             "value": "0",            or a text the scene replaces (numbers only: every shown word is a key)
-//             "style": "button",       a named style of the kit, then any of its fields for this node:
-//             "size": 54, "bold": true, "align": "left" | "center" | "right",
-//             "valign": "top" | "middle" | "bottom", "wrap": true, "overflow": "truncate",
-//             "shrink": 0.6}          a text too long for its box (another language) shrinks, to 60% at most
-//    "button": true,                   a Button whose target graphic is the node's image
-//    "raycast": true,                  takes the pointer (images and texts do not by default; buttons do)
-//    "canvas": {"sortingOrder": 5},    a canvas of its own (true for the defaults)
-//    "group": {"alpha": 1, "interactable": true, "blocksRaycasts": true},   a canvas group
-//    "tag": "EggCounter", "active": false,
-//    "children": [ ... ]}              in sibling order: later children draw on top
+//   {"name": "Play", "anchor": [1, 0], "pivot": [0.5, 0.5], "position": [-220, 105],
+//    "size": [340, 124], "sprite": "button_green", "button": true,
+//    "children": [{"name": "Label", "anchor": [0.5, 0.5], "text": {"key": "hub.play", "style": "button"}}]}
+//
+// The fields a node may have, what each takes and its default, are listed once: the table
+// kNodeFields in screen_builder.cpp, which the builder reads by. A key not in it is logged and
+// ignored.
 //
 // A node has a sprite or a text, not both: put the text in a child. Every string of a node may
 // name a variable, "${kind}", filled from the `vars` a scene passes (one template per row).
 //
 // The kit, content/data/screens.json, holds what every screen shares, each defined once:
 // "styles" (the named text styles: "title", "counter", "button", "body", ...; a style is the
-// text fields above plus "outline", "outlineWidth" and "underlay") and "borders" (the nine-slice
+// fields of a node's "text" but its key, value and args, plus "outline", "outlineWidth" and
+// "underlay": {"color", "offset", "softness", "dilate"}) and "borders" (the nine-slice
 // border of each sliced picture; an image of such a picture is sliced unless its node says
 // otherwise).
 //
@@ -50,8 +27,12 @@
 // entry in it ("hub.play", "run.day"); every entry has all ten languages. The label follows a
 // change of language at once (engine::LocalizedText).
 //
-// A bad node (an unknown sprite or style, a value of the wrong type, a sprite and a text on one
-// node) is logged with its file and node path and left out with its children; the rest builds.
+// A bad field (a value of the wrong type, an unknown sprite or style) is logged with its file,
+// node path, field and a short preview of its value, and costs only that field: it keeps its
+// default (an unknown sprite leaves an image without a picture, an unknown style the plain
+// style), and the node is built with its children, so one typo never removes the way forward.
+// Only a node that is not an object, one nested deeper than 32 levels, or more than 256 children
+// of one node or 2,048 nodes of one build are left out, each with one line.
 //
 // Building a screen in a scene, and wiring it:
 //
@@ -113,14 +94,21 @@ private:
 };
 Kit& kit(engine::App& app);
 
-// Builds one node and its subtree under `parent`; `where` names the node's place for messages
-// ("hub.json: hud"). Null when the node is bad (logged; nothing of it is made).
-engine::Object* buildNode(engine::Object& parent, const nlohmann::json& node, const std::string& where,
+// Where a tree comes from, for messages: the content file and the place of the tree in it.
+struct Place {
+    std::string file;  // "story.json"
+    std::string path;  // "choice"; the node names below it follow, "choice/Label"
+};
+
+// Builds one node and its subtree under `parent`. Null when the node cannot be a node (not an
+// object; logged, nothing of it is made).
+engine::Object* buildNode(engine::Object& parent, const nlohmann::json& node, const Place& where,
                           const Vars& vars = {});
 // The node in `section` of content/data/<file>, built under `parent`.
 engine::Object* build(engine::Object& parent, const std::string& file, const std::string& section,
                       const Vars& vars = {});
-// The node a reader points at ("hub.json.panel"), for scenes that read the file's other sections too.
+// The node a reader points at (the file "hub.json", the place "panel"), for scenes that read the
+// file's other sections too.
 engine::Object* build(engine::Object& parent, const content::Reader& node, const Vars& vars = {});
 
 // A screen-space canvas object at the scene's root (scaled from the 1920x1080 reference).

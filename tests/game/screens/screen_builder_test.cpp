@@ -1,8 +1,14 @@
-// The screen builder: node layout at two screen sizes, sibling order, find by path, bad nodes
-// logged and left out while the rest builds, and texts by key that follow the language.
+// The screen builder: node layout at two screen sizes, sibling order, find by path, a bad field
+// costing only its default, trees too deep cut with one line, and texts by key that follow the
+// language.
 #include "game/scenes/screen_builder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/locale/localization.h"
 #include "engine/locale/localized_text.h"
@@ -18,6 +24,7 @@ using engine::Rect;
 using engine::Vec2;
 using nlohmann::json;
 namespace screens = game::screens;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,7 +32,7 @@ struct ScreenBuilder : ::testing::Test {
     engine::testing::World w;
     engine::Object& canvas = screens::makeCanvas(w.app().activeScene(), "Canvas");
 
-    engine::Object* build(const json& node) { return screens::buildNode(canvas, node, "test.json: screen"); }
+    engine::Object* build(const json& node) { return screens::buildNode(canvas, node, {"test.json", "screen"}); }
     void resize(int width, int height) {
         w.app().screen().width = width;
         w.app().screen().height = height;
@@ -106,43 +113,177 @@ TEST_F(ScreenBuilder, ChildrenKeepTheirOrderAndAreFoundByPath) {
     EXPECT_TRUE(w.log().contains(LogLevel::Error, "Tabs/D"));
 }
 
-TEST_F(ScreenBuilder, BadNodesAreLoggedWithFileAndPathAndLeftOut) {
+TEST_F(ScreenBuilder, ABadFieldCostsItsDefaultAndTheNodeIsBuiltWithItsChildren) {
     struct Case {
         const char* node;
-        const char* logged;
+        const char* name;    // the node as built
+        const char* logged;  // the field and the value the line shows
+        std::function<void(engine::Object&)> check;
     } cases[] = {
-        {R"({"name": "Pic", "sprite": "no_such_picture"})", "no_such_picture"},
-        {R"({"name": "Styled", "text": {"key": "demo.sound", "style": "shouting"}})", "shouting"},
-        {R"({"name": "Sized", "size": "big"})", "'size' is not two numbers"},
-        {R"({"name": "Both", "sprite": "panel", "text": {"key": "demo.sound"}})", "either a sprite or a text"},
-        {R"({"name": "Tinted", "color": "greenish"})", "not a colour"},
-        {R"({"name": "Keyless", "text": {"key": "sound"}})", "group.key"},
-        {R"({"name": "Filled", "sprite": {"name": "bar_fill", "fill": {"method": "spiral"}}})", "spiral"},
-        {R"({"size": [1, 2]})", "needs a \"name\""},
+        {R"({"name": "Pic", "sprite": "no_such_picture", "button": true})", "Pic", "no_such_picture",
+         [](engine::Object& o) {
+             auto* img = o.getComponent<engine::Image>();
+             ASSERT_NE(img, nullptr);
+             EXPECT_EQ(img->sprite, nullptr) << "no picture";
+             EXPECT_EQ(img->color().a, 0.f) << "and nothing drawn in its place";
+             ASSERT_NE(o.getComponent<engine::Button>(), nullptr) << "the button stays";
+             EXPECT_TRUE(img->raycastTarget);
+         }},
+        {R"({"name": "Styled", "text": {"key": "demo.sound", "style": "shouting"}})", "Styled", "\"shouting\"",
+         [](engine::Object& o) {
+             auto* l = o.getComponent<engine::Label>();
+             ASSERT_NE(l, nullptr);
+             EXPECT_FLOAT_EQ(l->fontSize(), screens::TextStyle{}.size) << "the plain style";
+         }},
+        {R"({"name": "Sized", "size": "big", "position": [10, 20]})", "Sized",
+         "'size' is not two numbers, found \"big\"",
+         [](engine::Object& o) {
+             EXPECT_EQ(engine::rectTransformOf(o).sizeDelta().x, engine::RectTransform{}.sizeDelta().x);
+             EXPECT_EQ(engine::rectTransformOf(o).anchoredPosition().x, 10.f) << "the other fields still count";
+         }},
+        {R"({"name": "Stretched", "anchorMin": [0, 0], "anchorMax": [1e300, 1]})", "Stretched", "'anchorMax'",
+         [](engine::Object& o) { EXPECT_EQ(engine::rectTransformOf(o).anchorMin().x, 0.f); }},
+        {R"({"name": "Both", "sprite": "panel", "text": {"key": "demo.sound"}})", "Both", "either a sprite or a text",
+         [](engine::Object& o) { EXPECT_NE(o.getComponent<engine::Image>(), nullptr); }},
+        {R"({"name": "Tinted", "color": "greenish", "sprite": "panel"})", "Tinted", "'color' is not a colour",
+         [](engine::Object& o) { EXPECT_EQ(o.getComponent<engine::Image>()->color().r, 1.f) << "untinted"; }},
+        {R"({"name": "Keyless", "text": {"key": "sound", "style": "button"}})", "Keyless", "'text.key'",
+         [](engine::Object& o) { EXPECT_NE(o.getComponent<engine::Label>(), nullptr); }},
+        {R"({"name": "Filled", "sprite": {"name": "bar_fill", "fill": {"method": "spiral", "amount": 0.5}}})", "Filled",
+         "\"spiral\"",
+         [](engine::Object& o) {
+             auto* img = o.getComponent<engine::Image>();
+             ASSERT_NE(img, nullptr);
+             EXPECT_NE(img->sprite, nullptr);
+             EXPECT_EQ(img->fillAmount, 0.5f);
+         }},
+        {R"({"size": [1, 2]})", "(unnamed)", "needs a \"name\"", [](engine::Object&) {}},
+        {R"({"name": "Grouped", "group": {"alpha": "half"}, "canvas": {"sortingOrder": 1e300}})", "Grouped",
+         "'group.alpha'",
+         [](engine::Object& o) {
+             ASSERT_NE(o.getComponent<engine::CanvasGroup>(), nullptr);
+             EXPECT_EQ(o.getComponent<engine::CanvasGroup>()->alpha, 1.f);
+         }},
     };
     for (const Case& c : cases) {
-        json tree = json::parse(R"({"name": "Root", "children": [{"name": "Before"}, {"name": "Group", "children": []},
-                                                                 {"name": "After"}]})");
-        tree["children"][1]["children"].push_back(json::parse(c.node));
-        tree["children"][1]["children"].push_back(json::parse(R"({"name": "Sibling"})"));
+        json tree = json::parse(R"({"name": "Root", "children": [{"name": "Group", "children": []}]})");
+        json node = json::parse(c.node);
+        node["children"] = json::parse(R"([{"name": "Kid", "children": [{"name": "Grandchild"}]}])");
+        tree["children"][0]["children"].push_back(std::move(node));
         w.log().clear();
         engine::Object* root = build(tree);
         ASSERT_NE(root, nullptr) << c.node;
-        engine::Object* group = screens::findNode(root, "Group");
-        ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->transform().childCount(), 1) << c.node << ": left out";
-        EXPECT_EQ(group->transform().child(0)->object().name(), "Sibling") << c.node;
-        EXPECT_NE(screens::findNode(root, "After"), nullptr) << c.node << ": the rest builds";
+        engine::Object* built = screens::findNode(root, std::string("Group/") + c.name);
+        ASSERT_NE(built, nullptr) << c.node << ": the node is built";
+        EXPECT_NE(screens::findNode(built, "Kid/Grandchild"), nullptr) << c.node << ": with its children";
+        c.check(*built);
         bool named = false;
         for (const auto& e : w.log().entries())
-            if (e.level == LogLevel::Error && e.text.find("test.json: screen/Root/Group/") != std::string::npos &&
-                e.text.find(c.logged) != std::string::npos && e.text.find("left out") != std::string::npos)
-                named = true;
-        EXPECT_TRUE(named) << c.node << ": one error names the file, the node path and the fault";
+            named = named || (e.text.find(std::string("test.json: screen/Root/Group/") + c.name) != std::string::npos &&
+                              e.text.find(c.logged) != std::string::npos);
+        EXPECT_TRUE(named) << c.node << ": a line names the file, the node path, the field and its value";
         root->transform().setParent(nullptr);
         w.app().destroy(*root);
         w.step();
     }
+}
+
+// Each of these fields, broken, once removed a node a player needs to go on: the choice button of
+// the opening dialogue, every button text of the kit's button style, the run's end panel, the
+// skill tree's close button.
+TEST(ScreenBuilderContent, OneBadFieldNeverRemovesTheWayForward) {
+    struct Case {
+        const char* file;
+        const char* pointer;  // the field broken
+        json value;
+        const char* buildFile;  // the screen that needs it
+        std::vector<std::string> section;
+    } cases[] = {
+        {"story.json", "/choice/sprite", "no_such_picture", "story.json", {"choice"}},
+        {"screens.json", "/styles/button/size", "big", "story.json", {"choice"}},
+        {"gathering.json", "/screen/anchorMax", json::array({"x", 1}), "gathering.json", {"screen"}},
+        {"skills.json", "/screen/top/size", json::object(), "skills.json", {"screen", "top"}},
+    };
+    const fs::path real = TF_BUILD_CONTENT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.pointer);
+        // A content folder of its own with the one file changed.
+        const fs::path dir = fs::temp_directory_path() / ("tf_builder_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        for (const auto& e : fs::directory_iterator(real))
+            if (e.path().filename() != "data") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+        for (const auto& e : fs::directory_iterator(real / "data"))
+            fs::copy_file(e.path(), dir / "data" / e.path().filename());
+        json doc = json::parse(std::ifstream(real / "data" / c.file));
+        doc[json::json_pointer(c.pointer)] = c.value;
+        std::ofstream(dir / "data" / c.file) << doc.dump(1);
+        {
+            engine::testing::World w;
+            w.app().setContentDir(dir);
+            engine::Object& canvas = screens::makeCanvas(w.app().activeScene(), "Canvas");
+            game::content::Reader at(game::content::data(c.buildFile), c.buildFile);
+            json tree = json::parse(std::ifstream(real / "data" / c.buildFile));
+            for (const std::string& key : c.section) {
+                at = at.child(key);
+                tree = json(tree[key]);
+            }
+            engine::Object* screen = screens::build(canvas, at);
+            EXPECT_NE(screen, nullptr);
+            // Every node of the real tree is there.
+            std::vector<std::pair<const json*, std::string>> open{{&tree, ""}};
+            int nodes = 0;
+            while (!open.empty()) {
+                auto [node, path] = open.back();
+                open.pop_back();
+                if (!path.empty() && screen) {
+                    EXPECT_NE(screens::findNode(screen, path), nullptr) << path;
+                    ++nodes;
+                }
+                if (node->contains("children"))
+                    for (const json& child : (*node)["children"])
+                        open.emplace_back(&child, (path.empty() ? "" : path + "/") + child["name"].get<std::string>());
+            }
+            EXPECT_GT(nodes, 0);
+            if (c.file == std::string("screens.json")) {
+                const auto* label = screen ? screens::find<engine::Label>(screen, "Text") : nullptr;
+                EXPECT_TRUE(label && label->fontSharedMaterial()) << "the style keeps its other fields";
+            }
+            const std::string field = std::string(c.pointer).substr(std::string(c.pointer).find_last_of('/') + 1);
+            bool named = false;
+            for (const auto& e : w.log().entries())
+                named = named || (e.text.find(c.file) != std::string::npos && e.text.find(field) != std::string::npos);
+            EXPECT_TRUE(named) << "the bad field is named";
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(ScreenBuilder, ATreeNestedTooDeepIsCutWithOneLineNamingFileAndPath) {
+    // Ten thousand levels, built from the leaf up by moves (a copy recurses once per level).
+    json node = {{"name", "L9999"}};
+    for (int level = 9998; level >= 0; --level) {
+        json parent = {{"name", "L" + std::to_string(level)}, {"children", json::array()}};
+        parent["children"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    w.log().clear();
+    engine::Object* root = build(node);
+    ASSERT_NE(root, nullptr);
+    std::string path;
+    for (int level = 1; level < 32; ++level) path += (path.empty() ? "L" : "/L") + std::to_string(level);
+    EXPECT_NE(screens::findNode(root, path), nullptr) << "32 levels are built";
+    EXPECT_EQ(screens::findNode(root, path + "/L32"), nullptr) << "the 33rd is not";
+    int lines = 0;
+    for (const auto& e : w.log().entries())
+        if (e.level == LogLevel::Error && e.text.find("deeper than 32") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(e.text.find("test.json: screen/L0/L1/L2/"), std::string::npos) << e.text.substr(0, 300);
+            EXPECT_NE(e.text.find("/L31/L32"), std::string::npos) << e.text.substr(0, 300);
+        }
+    EXPECT_EQ(lines, 1);
+    resize(1280, 720);
+    EXPECT_GT(screens::find<engine::RectTransform>(root, path)->screenRect().width, -1.f);
 }
 
 TEST_F(ScreenBuilder, TextsComeFromKeysWithArgumentsAndTheirStyle) {
@@ -171,8 +312,8 @@ TEST_F(ScreenBuilder, TextsComeFromKeysWithArgumentsAndTheirStyle) {
 
 TEST_F(ScreenBuilder, VariablesFillOneTemplatePerRow) {
     const json row = json::parse(R"({"name": "${kind}Row", "sprite": "${icon}", "size": [60, 60]})");
-    screens::buildNode(canvas, row, "test.json: rows", {{"kind", "Hen"}, {"icon", "product_egg"}});
-    screens::buildNode(canvas, row, "test.json: rows", {{"kind", "Cow"}, {"icon", "product_milk"}});
+    screens::buildNode(canvas, row, {"test.json", "rows"}, {{"kind", "Hen"}, {"icon", "product_egg"}});
+    screens::buildNode(canvas, row, {"test.json", "rows"}, {{"kind", "Cow"}, {"icon", "product_milk"}});
     auto* hen = screens::find<engine::Image>(&canvas, "HenRow");
     auto* cow = screens::find<engine::Image>(&canvas, "CowRow");
     ASSERT_NE(hen, nullptr);

@@ -132,7 +132,7 @@ TEST_F(Translations, TheChecksCatchWhatTheyAreFor) {
         {"name": "Full", "size": [400, 60], "text": {"value": "MAX 10/10", "style": "counter"}},
         {"name": "Times", "size": [400, 60], "text": {"value": "x2.5", "style": "counter"}},
         {"name": "Name", "size": [400, 60], "text": {"value": "Ada", "style": "counter"}}]})"),
-                             "probe.json: screen");
+                             {"probe.json", "screen"});
     w->step();
     std::vector<std::string> flagged;
     for (const Problem& p : checkLabels(w->app(), "Ada")) flagged.push_back(p.where.substr(p.where.rfind('/') + 1));
