@@ -43,6 +43,9 @@ public:
     virtual void setTextureWrap(TextureId /*id*/, TextureWrap /*wrap*/) {}
     virtual void destroyTexture(TextureId id) = 0;
     virtual bool textureSize(TextureId id, int& width, int& height) const = 0;
+    // True when every pixel of a loaded picture is fully opaque, so what it covers need not be
+    // drawn; false when the device does not know.
+    virtual bool textureOpaque(TextureId /*id*/) const { return false; }
 
     // Triangles, three indices each.
     virtual void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -57,6 +60,10 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 
+    // Frames drawn on this device so far; textures note the frame they were last drawn in.
+    std::uint64_t frame() const { return frame_; }
+    void beginFrame() { ++frame_; }
+
     // Fills the whole target with one colour (the camera's background). Devices override this with
     // their own clear; the fallback paints a quad, which is the same for an opaque colour.
     virtual void clear(Color color) {
@@ -68,6 +75,7 @@ public:
     }
 
 private:
+    std::uint64_t frame_ = 0;
     std::shared_ptr<const char> lifetime_ = std::make_shared<const char>('\0');
 };
 

@@ -44,6 +44,8 @@ void RenderService::removePass(const std::string& name) {
 void RenderService::render(App& app) {
     if (ownNull_) ownNull_->setSize(app.screen().width, app.screen().height);
     device_->setClip(nullptr);
+    device_->beginFrame();
+    worldHidden_ = false;
     // A pass may add or remove passes; that takes effect next frame. The copy reuses its storage.
     drawing_ = passes_;
     for (Pass& p : drawing_) {
@@ -132,7 +134,7 @@ void RenderService::drawWorld(App&, RenderDevice& device) {
     Camera* cam = mainCamera();
     device.clear(cam ? cam->backgroundColor : Color::black());
     stats_ = {};
-    if (!cam) return;
+    if (!cam || worldHidden_) return;
     WorldView view = cam->view(device.width(), device.height());
     sortInto(sorted_);
     batch_.begin(device);

@@ -44,6 +44,9 @@ public:
 
     // Draws one frame on the device: every pass in order.
     void render(App& app);
+    // For this frame only: something opaque covers the whole screen, so the world pass clears
+    // and draws nothing (an earlier pass says so).
+    void hideWorldThisFrame() { worldHidden_ = true; }
     const FrameStats& lastFrame() const { return stats_; }
 
     // Sorting layers, first drawn first. The list starts as {"Default", "UI"}. A renderer on a
@@ -89,6 +92,7 @@ private:
     std::vector<SortEntry> sorted_;
     DrawBatch batch_;
     FrameStats stats_;
+    bool worldHidden_ = false;
 };
 
 }  // namespace engine

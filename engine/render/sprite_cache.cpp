@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/render/render_service.h"
 
 namespace engine {
 
@@ -57,6 +58,37 @@ SpritePtr SpriteCache::get(const std::string& name, Vec2 pivot, float pixelsPerU
     s->setName(std::filesystem::path(name).stem().string());
     sprites_[key] = s;
     return s;
+}
+
+void SpriteCache::releaseUndrawnSince(std::uint64_t frame) {
+    for (auto& [name, tex] : textures_)
+        if (tex->hasRaster() && tex->lastDrawnFrame() < frame) tex->releaseRaster();
+}
+
+void SpriteCache::onSceneUnloading(App& app) {
+    // The wipe takes under a second to open on the new scene; what is not drawn in the second
+    // after that is no longer on screen.
+    constexpr double kSettle = 1.5, kIdle = 1.0;
+    const double now = app.time().realtimeSinceStartup();
+    sweep_ = Sweep::Mark;
+    markAt_ = now + kSettle;
+    releaseAt_ = markAt_ + kIdle;
+}
+
+void SpriteCache::beforeUpdate(App& app) {
+    if (sweep_ == Sweep::None) return;
+    const double now = app.time().realtimeSinceStartup();
+    auto* render = app.findService<RenderService>();
+    if (!render) return;
+    if (sweep_ == Sweep::Mark && now >= markAt_) {
+        markFrame_ = render->device().frame();
+        sweep_ = Sweep::Release;
+    } else if (sweep_ == Sweep::Release && now >= releaseAt_) {
+        // The frame marked must have been drawn since: a loop that stopped drawing (a minimised
+        // window) keeps what it has.
+        if (render->device().frame() > markFrame_) releaseUndrawnSince(markFrame_);
+        sweep_ = Sweep::None;
+    }
 }
 
 }  // namespace engine

@@ -128,17 +128,20 @@ std::shared_ptr<FileTexture> FileTexture::open(const std::filesystem::path& file
 
 TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
     if (failed_) return 0;
-    // Vector art is rasterised a little finer than needed, in quarter steps, so that scale
-    // tweens and small window changes reuse the raster; it is only redone when drawn more
-    // than a quarter larger than it was made for, and never beyond 4096 pixels a side. Art
-    // drawn smaller than its own size (a 1920-wide backdrop in a 1280 window) is made at the
-    // size drawn, down to a quarter: rasterising and keeping the pixels nobody sees cost
-    // start-up time and memory.
+    drawnFrame_ = device.frame();
+    // Vector art is rasterised at the size it is drawn at, its longer side rounded up to a
+    // sixteenth of the picture or 16 pixels, whichever is finer: a full-screen layer in a
+    // 1280x720 window is 1280x720, not a size with a quarter to spare. A raster is only redone
+    // when the art is drawn more than a quarter larger than it was made for (then with that
+    // quarter to spare, so a growing tween makes a few rasters, not one a frame), never for
+    // art drawn smaller, and never beyond 4096 pixels a side; down to a quarter of its size.
     constexpr float kHeadroom = 1.25f;
     constexpr float kMaxSide = 4096.f;
     constexpr float kMinScale = 0.25f;
-    const float maxScale = std::max(1.f, kMaxSide / static_cast<float>(std::max(width_, height_)));
-    auto quarterUp = [](float v) { return std::ceil(v * 4.f - 1e-3f) / 4.f; };
+    const float side = static_cast<float>(std::max(width_, height_));
+    const float maxScale = std::max(1.f, kMaxSide / side);
+    const float step = std::min(16.f, side / 16.f);
+    auto roundUp = [&](float scale) { return std::ceil(scale * side / step - 1e-3f) * step / side; };
     if (uploadedTo(device)) {
         if (!vector_ || pixelScale <= rasterScale_ * kHeadroom || rasterScale_ >= maxScale) {
             if (sentWrap_ != wrap_) {
@@ -147,12 +150,13 @@ TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
             }
             return uploadId();
         }
-        rasterScale_ = std::min(maxScale, quarterUp(pixelScale * kHeadroom));
+        rasterScale_ = std::min(maxScale, roundUp(pixelScale * kHeadroom));
     } else {
-        rasterScale_ = vector_ ? std::clamp(quarterUp(pixelScale), kMinScale, maxScale) : 1.f;
+        rasterScale_ = vector_ ? std::clamp(roundUp(pixelScale), kMinScale, maxScale) : 1.f;
     }
-    TextureId id = vector_ ? device.loadTexture(path_.string(), static_cast<int>(std::ceil(width_ * rasterScale_)),
-                                                static_cast<int>(std::ceil(height_ * rasterScale_)))
+    // A hair under a whole pixel is that pixel: 1080 x (1280 / 1920) is 720, not 721.
+    auto pixels = [&](int own) { return std::max(1, static_cast<int>(std::ceil(own * rasterScale_ - 1e-2f))); };
+    TextureId id = vector_ ? device.loadTexture(path_.string(), pixels(width_), pixels(height_))
                            : device.loadTexture(path_.string());
     if (id == 0) {
         failed_ = true;
@@ -162,6 +166,7 @@ TextureId FileTexture::deviceTexture(RenderDevice& device, float pixelScale) {
     setUpload(device, id);
     device.setTextureWrap(id, wrap_);
     sentWrap_ = wrap_;
+    opaque_ = device.textureOpaque(id);
     return id;
 }
 

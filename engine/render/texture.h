@@ -29,6 +29,8 @@ public:
     // vector pictures are rasterised finely enough for it. Ids may change between frames, so
     // callers ask again each frame rather than keeping one.
     virtual TextureId deviceTexture(RenderDevice& device, float pixelScale = 1.f) = 0;
+    // True when the device texture last asked for is known to be fully opaque.
+    virtual bool opaque() const { return false; }
 
 protected:
     Texture(int width, int height, TextureFilter filter, TextureWrap wrap)
@@ -91,6 +93,13 @@ public:
     void setWrap(TextureWrap w) { wrap_ = w; }
 
     TextureId deviceTexture(RenderDevice& device, float pixelScale = 1.f) override;
+    bool opaque() const override { return opaque_ && uploadId() != 0; }
+
+    // Whether the picture has a device texture, the device frame it was last asked for in, and
+    // giving the raster back (it is made again when next drawn).
+    bool hasRaster() const { return uploadId() != 0; }
+    std::uint64_t lastDrawnFrame() const { return drawnFrame_; }
+    void releaseRaster() { releaseUpload(); }
 
 private:
     FileTexture(std::filesystem::path path, int w, int h, bool vector);
@@ -99,6 +108,8 @@ private:
     float rasterScale_ = 1.f;                    // the raster's size over the picture's own
     TextureWrap sentWrap_ = TextureWrap::Clamp;  // what the device texture was told
     bool failed_ = false;                        // the device could not load it: do not retry every frame
+    bool opaque_ = false;                        // the raster has no see-through pixel
+    std::uint64_t drawnFrame_ = 0;
 };
 
 }  // namespace engine

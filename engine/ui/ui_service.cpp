@@ -8,6 +8,7 @@
 #include "engine/render/render_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 
@@ -120,7 +121,8 @@ void UiService::collectObject(Object& o, const Transform::Affine& parentMatrix, 
         if (!(c->family() & kGraphicFamily)) continue;
         auto* g = static_cast<Graphic*>(c.get());
         if (!g->enabled() || g->destroyed()) continue;
-        cache.items.push_back({g, m, alpha, blocks, rect});
+        auto* image = dynamic_cast<Image*>(g);
+        cache.items.push_back({g, m, alpha, blocks, rect, image, image || dynamic_cast<RawImage*>(g)});
     }
     for (Transform* ch : o.transform().children()) collectObject(ch->object(), m, size, alpha, blocks, cache);
     // After the children: their layout may have moved them, which marks the parents again.
@@ -194,7 +196,51 @@ void UiService::beforeUpdate(App&) { updateLayout(); }
 void UiService::installPass() {
     if (passInstalled_ || !app_) return;
     passInstalled_ = true;
-    app_->service<RenderService>().setPass("Interface", 100, [this](App&, RenderDevice& d) { drawInterface(d); });
+    auto& render = app_->service<RenderService>();
+    render.setPass("Interface", 100, [this](App&, RenderDevice& d) { drawInterface(d); });
+    // Before the world: an opaque full-screen picture hides it, so it is neither drawn nor
+    // rasterised (a software renderer pays for every pixel of every layer).
+    render.setPass("InterfaceCover", -100, [this, &render](App&, RenderDevice& d) {
+        updateLayout();
+        if (coverItem(d) != kNoCover) render.hideWorldThisFrame();
+    });
+}
+
+bool UiService::offScreen(const Item& it, float width, float height) {
+    const Rect& r = it.rect;
+    const Vec2 c[4] = {it.toScreen.apply({r.xMin(), r.yMin(), 0}).xy(), it.toScreen.apply({r.xMax(), r.yMin(), 0}).xy(),
+                       it.toScreen.apply({r.xMax(), r.yMax(), 0}).xy(),
+                       it.toScreen.apply({r.xMin(), r.yMax(), 0}).xy()};
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return x1 <= 0.f || y1 <= 0.f || x0 >= width || y0 >= height;
+}
+
+std::size_t UiService::coverItem(RenderDevice& device) {
+    const float w = static_cast<float>(device.width()), h = static_cast<float>(device.height());
+    // Edges within a quarter pixel of the screen's still cover every pixel centre.
+    constexpr float kSlack = 0.25f;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const Item& it = items_[i];
+        Image* img = it.image;
+        // Conservative: a plain stretched picture in full colour, neither turned nor letterboxed.
+        if (!img || it.alpha < 1.f || img->type != Image::Type::Simple || img->preserveAspect || !img->sprite ||
+            !img->sprite->texture())
+            continue;
+        const Transform::Affine& m = it.toScreen;
+        if (m.b != 0.f || m.c != 0.f) continue;
+        const float x0 = std::min(m.a * it.rect.xMin(), m.a * it.rect.xMax()) + m.tx;
+        const float x1 = std::max(m.a * it.rect.xMin(), m.a * it.rect.xMax()) + m.tx;
+        const float y0 = std::min(m.d * it.rect.yMin(), m.d * it.rect.yMax()) + m.ty;
+        const float y1 = std::max(m.d * it.rect.yMin(), m.d * it.rect.yMax()) + m.ty;
+        if (x0 > kSlack || y0 > kSlack || x1 < w - kSlack || y1 < h - kSlack) continue;
+        if ((img->color() * img->tint()).a < 1.f) continue;
+        // Rasterised at the scale Image::draw asks for, so the draw reuses it.
+        Texture& tex = *img->sprite->texture();
+        const float scale = scaleOf(m) * std::fabs(it.rect.width) / std::max(1.f, img->sprite->rect().width);
+        if (tex.deviceTexture(device, scale) != 0 && tex.opaque()) return i;
+    }
+    return kNoCover;
 }
 
 void UiService::afterLateUpdate(App& app) {
@@ -231,9 +277,14 @@ void UiService::drawInterface(RenderDevice& device) {
     UiDrawContext ctx;
     ctx.ui = this;
     ctx.device = &device;
+    const float w = static_cast<float>(device.width()), h = static_cast<float>(device.height());
+    const std::size_t cover = coverItem(device);
+    const std::size_t first = cover == kNoCover ? 0 : cover;
+    auto hidden = [&](const Item& it) { return it.alpha <= 0.f || (it.boxed && offScreen(it, w, h)); };
     // Glyphs first, so each atlas page goes to the device at most once this frame.
-    for (const Item& it : items_) {
-        if (it.alpha <= 0.f) continue;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (hidden(it)) continue;
         ctx.toScreen = it.toScreen;
         ctx.alpha = it.alpha;
         ctx.pixelScale = scaleOf(it.toScreen);
@@ -242,8 +293,9 @@ void UiService::drawInterface(RenderDevice& device) {
     DrawBatch& batch = batch_;
     batch.begin(device);
     ctx.batch = &batch;
-    for (const Item& it : items_) {
-        if (it.alpha <= 0.f) continue;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (hidden(it)) continue;
         ctx.toScreen = it.toScreen;
         ctx.alpha = it.alpha;
         ctx.pixelScale = scaleOf(it.toScreen);

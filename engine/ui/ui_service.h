@@ -17,6 +17,7 @@ namespace engine {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class Image;
 class RenderDevice;
 class WorldLabel;
 struct WorldView;
@@ -61,7 +62,9 @@ public:
     void updateLayout();
     // Interface objects visited by layout passes so far (a steady interface adds none).
     long nodesWalked() const { return nodesWalked_; }
-    // Draws every canvas on `device`; the draw pass calls it.
+    // Draws every canvas on `device`; the draw pass calls it. Pictures wholly off the screen
+    // are left out, and so is everything under an opaque full-screen picture (the world too,
+    // when the pass before the world's finds one).
     void drawInterface(RenderDevice& device);
     int lastDrawCalls() const { return lastDrawCalls_; }
 
@@ -71,7 +74,9 @@ private:
         Transform::Affine toScreen;
         float alpha;
         bool blocks;
-        Rect rect;  // the graphic's rectangle in its local space, as laid out
+        Rect rect;     // the graphic's rectangle in its local space, as laid out
+        Image* image;  // the graphic as a picture, if it is one
+        bool boxed;    // draws nothing outside its rectangle (a picture, not a text)
     };
     // What one root canvas draws, from its last walk, and the groups whose public values the
     // walk read (they are compared each frame, since nothing reports their changes).
@@ -91,6 +96,11 @@ private:
                        CanvasCache& cache);
     static bool groupsChanged(const CanvasCache& cache);
     void gatherItems();
+    // The topmost item that covers the whole screen with opaque pixels (its picture is
+    // rasterised to tell), or kNoCover; nothing under it shows.
+    static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
+    std::size_t coverItem(RenderDevice& device);
+    static bool offScreen(const Item& item, float width, float height);
     void ensureFonts();
     void installPass();
 

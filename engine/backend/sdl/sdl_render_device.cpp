@@ -24,6 +24,20 @@ bool isSvg(const std::string& path) {
     return ext == ".svg";
 }
 
+// Every pixel at full alpha. Looked at once, when the picture is read: a full-screen picture that
+// passes lets the frame skip what lies under it.
+bool surfaceOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return s->format->palette == nullptr && !SDL_HasColorKey(s);
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -75,6 +89,7 @@ TextureId SdlRenderDevice::loadTexture(const std::string& path, int width, int h
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     const int w = surface->w, h = surface->h;
+    const bool opaque = tex && surfaceOpaque(surface);
     SDL_FreeSurface(surface);
     if (!tex) {
         logError("Picture '", path, "' could not become a texture: ", SDL_GetError());
@@ -82,7 +97,9 @@ TextureId SdlRenderDevice::loadTexture(const std::string& path, int width, int h
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return add(tex, w, h, TextureWrap::Clamp);
+    const TextureId id = add(tex, w, h, TextureWrap::Clamp);
+    textures_[id].opaque = opaque;
+    return id;
 }
 
 TextureId SdlRenderDevice::createTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter,

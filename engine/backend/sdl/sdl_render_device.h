@@ -27,6 +27,10 @@ public:
     void updateTextureRows(TextureId id, int firstRow, int rowCount, const std::uint8_t* rgba) override;
     void destroyTexture(TextureId id) override;
     bool textureSize(TextureId id, int& width, int& height) const override;
+    bool textureOpaque(TextureId id) const override {
+        auto it = textures_.find(id);
+        return it != textures_.end() && it->second.opaque;
+    }
     void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void setClip(const Rect* clip) override;
@@ -48,6 +52,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         TextureWrap wrap = TextureWrap::Clamp;
+        bool opaque = false;  // a loaded picture without a see-through pixel
     };
     TextureId add(SDL_Texture* t, int w, int h, TextureWrap wrap);
     void submit(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);

@@ -217,9 +217,9 @@ TEST_F(SpriteCacheTest, VectorArtDrawnSmallerIsRasterisedSmaller) {
         float pixelScale;
         int height;
     };
-    // Quarter steps up from the scale drawn at, never below a quarter; each device sees the
-    // picture for the first time.
-    for (const Case& c : {Case{0.6f, 60}, Case{0.667f, 60}, Case{0.5f, 40}, Case{0.1f, 20}, Case{1.f, 80}}) {
+    // The longer side (80) rounded up to a sixteenth of it, never below a quarter; each device
+    // sees the picture for the first time.
+    for (const Case& c : {Case{0.6f, 50}, Case{0.667f, 55}, Case{0.5f, 40}, Case{0.1f, 20}, Case{1.f, 80}}) {
         NullRenderDevice dev;
         int w = 0, h = 0;
         ASSERT_TRUE(dev.textureSize(tex->deviceTexture(dev, c.pixelScale), w, h));

@@ -150,10 +150,11 @@ TEST_F(ImageFixture, SlicedVectorArtIsRasterisedForItsCornersNotItsStretch) {
         Image::Type type;
         int rasterHeight;
     };
-    for (const Case& c : {Case{{1692, 324}, Image::Type::Sliced, 360},      // 1.35 across, in quarter steps
+    // The longer side is rounded up to 16 pixels.
+    for (const Case& c : {Case{{1692, 324}, Image::Type::Sliced, 327},      // 1.35 across: 544 x 326.4
                           Case{{400, 960}, Image::Type::Sliced, 240},       // 1 across
                           Case{{200, 120}, Image::Type::Sliced, 240},       // smaller: the corners' own scale
-                          Case{{1692, 324}, Image::Type::Simple, 1020}}) {  // a plain picture is drawn that wide
+                          Case{{1692, 324}, Image::Type::Simple, 1018}}) {  // a plain picture is drawn that wide
         img.rectTransform().setSizeDelta(c.size);
         img.type = c.type;
         uitest::RecordingDevice dev;  // a device of its own sees the picture for the first time
@@ -163,6 +164,6 @@ TEST_F(ImageFixture, SlicedVectorArtIsRasterisedForItsCornersNotItsStretch) {
         int rw = 0, rh = 0;
         ASSERT_TRUE(dev.textureSize(dev.triangles[0].texture, rw, rh));
         EXPECT_EQ(rh, c.rasterHeight) << c.size.x << "x" << c.size.y;
-        EXPECT_EQ(rw * 240, rh * 400);
+        EXPECT_NEAR(rw * 240, rh * 400, 400) << "the picture's proportions, to the pixel";
     }
 }
