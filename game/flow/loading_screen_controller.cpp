@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "game/gathering/gathering_scene_ui.h"
+#include "game/gathering/number_text.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 
@@ -99,7 +100,7 @@ void LoadingScreenController::start() {
 
 void LoadingScreenController::SetDayText() {
     if (engine::Label* day = DayCountText.get())
-        day->setText(NumberCulture::Current().formatGeneral(PlayerData::Get(PlayerStat::DayCount)));
+        showDayNumber(*day, NumberCulture::Current().formatGeneral(PlayerData::Get(PlayerStat::DayCount)));
 }
 
 bool LoadingScreenController::BeginLoad(const std::string& sceneName) {

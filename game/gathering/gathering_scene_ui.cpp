@@ -60,7 +60,7 @@ void GatheringSceneUI::start() {
 }
 
 void GatheringSceneUI::ShowDayCount() {
-    if (DayCountText) DayCountText->setText(general(PlayerData::Get(PlayerStat::DayCount)));
+    if (DayCountText) showDayNumber(*DayCountText, general(PlayerData::Get(PlayerStat::DayCount)));
 }
 
 void GatheringSceneUI::StartCountdown() {
