@@ -164,8 +164,12 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
     std::size_t longest = 0;
     for (const Reader& g : axes.array("groups")) {
         AxeUpgradeGroup group;
-        for (const Reader& r : g.array("rows"))
+        for (const Reader& r : g.array("rows")) {
             if (auto row = readRow<AxeStatUpgrade>(r)) group.stats.push_back(std::move(*row));
+            // Only the first axe with a row lends it its look, but a bad look anywhere is reported.
+            r.text("icon", "");
+            r.text("name", "");
+        }
         longest = std::max(longest, group.stats.size());
         m.axeUpgradeGroups.push_back(std::move(group));
     }
