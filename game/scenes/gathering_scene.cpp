@@ -16,6 +16,7 @@
 #include "engine/render/sprite_animator.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/effects/view_cover.h"
 #include "game/gathering/depth_sort_by_y.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/zq_log_fly_controller.h"
@@ -171,6 +172,7 @@ void buildField(engine::Scene& scene, const Reader& s, Vec2 view) {
     engine::Object& bg = scene.createObject("Background");
     bg.transform().setPosition({view.x, view.y, 0.f});  // the backdrop fills the view
     spriteObject(bg, sprites.get(s.text("background", "")), "Background", 0);
+    bg.addComponent<ViewCover>();
     int i = 0;
     for (const Reader& d : s.array("decor")) {
         engine::Object& o = scene.createObject("Decor" + std::to_string(i++));

@@ -36,13 +36,13 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/effects/view_cover.h"
 #include "game/hub/animal_manager.h"
 #include "game/hub/hub_scene_ui.h"
 #include "game/hub/hub_updrade_panel.h"
 #include "game/hub/item_manager.h"
 #include "game/hub/offline_production_manager.h"
 #include "game/hub/progress_bar_type.h"
-#include "game/hub/sky_cover.h"
 #include "game/hub/zq_button_controller.h"
 #include "game/hub/zq_hold_button.h"
 #include "game/hub/zq_progress_manager.h"
@@ -191,7 +191,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     auto& skySprite = skyObject.addComponent<engine::SpriteRenderer>();
     skySprite.sprite = sprites.get(sky.text("sprite", ""));
     skySprite.sortingLayerName = "Background";
-    skyObject.addComponent<SkyCover>();
+    skyObject.addComponent<ViewCover>();
     for (const Reader& cl : root.array("clouds")) {
         Object& cloud = scene.createObject("Cloud", &camera);
         const Vec2 at = cl.vec2("at", {});

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "engine/locale/localization.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/testing/picture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -65,6 +67,23 @@ protected:
         });
         EXPECT_GT(spanning, 0) << screen;
     }
+    // The hub's sky, a world picture, spans the camera's whole view.
+    void expectSkyCoversTheView() {
+        Object* sky = gametest::named(app(), "Sky");
+        ASSERT_NE(sky, nullptr);
+        const auto* sprite = sky->getComponent<engine::SpriteRenderer>();
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(sprite && camera);
+        const engine::Rect b = sprite->bounds();
+        const engine::Vec3 lo = camera->screenToWorldPoint({0.f, 0.f, 10.f});
+        const engine::Vec3 hi =
+            camera->screenToWorldPoint({static_cast<float>(shape().width), static_cast<float>(shape().height), 10.f});
+        EXPECT_LE(b.xMin(), lo.x + 0.01f);
+        EXPECT_GE(b.xMax(), hi.x - 0.01f);
+        EXPECT_LE(b.yMin(), lo.y + 0.01f);
+        EXPECT_GE(b.yMax(), hi.y - 0.01f);
+        EXPECT_NEAR(sky->transform().lossyScale().x, sky->transform().lossyScale().y, 1e-4f) << "not stretched";
+    }
     // A panel inside the screen with a margin of at least 1% of the screen's width on each side.
     void expectMargin(const std::string& root, const std::string& path) {
         Object* o = gametest::node(app(), root, path);
@@ -101,6 +120,7 @@ TEST_P(WindowShapes, TheMenuTheDialogueTheHubAndTheSkillTree) {
     world.load("HUBScene");
     world.run(1.5f);
     picture("hub");
+    expectSkyCoversTheView();
     world.click(gametest::centreOf(gametest::named(app(), "SkillTreeButton")));
     world.run(1.f);
     ASSERT_NE(gametest::named(app(), "SkillCanvas"), nullptr);
