@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
+#include "game/flow/day_number.h"
 #include "game/player_data/number_culture.h"
 #include "game/player_data/player_data.h"
 
@@ -98,7 +99,7 @@ void LoadingScreenController::start() {
 
 void LoadingScreenController::SetDayText() {
     if (engine::Label* day = DayCountText.get())
-        day->setText(NumberCulture::Current().formatGeneral(PlayerData::Get(PlayerStat::DayCount)));
+        showDayNumber(*day, NumberCulture::Current().formatGeneral(PlayerData::Get(PlayerStat::DayCount)));
 }
 
 bool LoadingScreenController::BeginLoad(const std::string& sceneName) {

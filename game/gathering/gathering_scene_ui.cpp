@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/cursor.h"
 #include "engine/tween/tweens.h"
+#include "game/flow/day_number.h"
 #include "game/flow/loading_screen_link.h"
 #include "game/gathering/number_text.h"
 #include "game/gathering/zq_auto_mouse_hit_controller.h"
@@ -61,7 +62,7 @@ void GatheringSceneUI::start() {
 }
 
 void GatheringSceneUI::ShowDayCount() {
-    if (DayCountText) DayCountText->setText(general(PlayerData::Get(PlayerStat::DayCount)));
+    if (DayCountText) showDayNumber(*DayCountText, general(PlayerData::Get(PlayerStat::DayCount)));
 }
 
 void GatheringSceneUI::StartCountdown() {

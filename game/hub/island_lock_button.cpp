@@ -1,6 +1,7 @@
 #include "game/hub/island_lock_button.h"
 
 #include "engine/core/log.h"
+#include "engine/locale/localized_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/selectable.h"
@@ -32,7 +33,13 @@ void IslandLockButton::start() {
         object().setActive(false);
         return;
     }
-    if (Label* text = costText.get()) text->setText(NumberFormatter::Format(cost));
+    if (Label* text = costText.get()) {
+        // A gift reads as one: a word instead of a price of nothing.
+        if (cost == 0)
+            engine::setLocalizedText(*text, "islands.free");
+        else
+            text->setText(NumberFormatter::Format(cost));
+    }
 }
 
 void IslandLockButton::setShown(Object* o, bool shown) {
@@ -60,7 +67,7 @@ void IslandLockButton::update(float) {
     if (debug) logInfo("pig ", PlayerData::Get(SkillTreeRequirementStat));
     const bool met = PlayerData::GetFloat(SkillTreeRequirementStat) >= static_cast<float>(requiredValue);
     setShown(costText ? &costText->object() : nullptr, met);
-    setShown(goldImage ? &goldImage->object() : nullptr, met);
+    setShown(goldImage ? &goldImage->object() : nullptr, met && cost != 0);
     setShown(requirementText ? &requirementText->object() : nullptr, !met);
     if (b) b->interactable = met;
     setAlpha(normalAlpha);

@@ -17,6 +17,7 @@
 #include "engine/render/sprite_animator.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/effects/view_cover.h"
 #include "game/gathering/depth_sort_by_y.h"
 #include "game/gathering/gathering_scene_ui.h"
 #include "game/gathering/zq_log_fly_controller.h"
@@ -176,6 +177,7 @@ void buildField(engine::Scene& scene, const Reader& s, Vec2 view) {
     engine::Object& bg = scene.createObject("Background");
     bg.transform().setPosition({view.x, view.y, 0.f});  // the backdrop fills the view
     spriteObject(bg, sprites.get(s.text("background", "")), "Background", 0);
+    bg.addComponent<ViewCover>();
     int i = 0;
     // Decor pieces: 256 at most, each an object for the whole run.
     for (const Reader& d : content::boundedArray(s, "decor", 256)) {

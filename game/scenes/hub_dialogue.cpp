@@ -132,6 +132,8 @@ void buildHubDialogue(HubParts& parts) {
     vn.BGImagePanel = screens::find<engine::Image>(panel, "Background");
     vn.characterImage = screens::find<engine::Image>(panel, "Character");
     if (vn.characterImage) vn.characterRect = &vn.characterImage->rectTransform();
+    if (engine::Object* plate = screens::findNode(panel, "Box/Nameplate"))
+        vn.nameplateRect = &engine::rectTransformOf(*plate);
     vn.nameText = label(panel, "Box/Nameplate/Name");
     vn.nameTextRU = label(panel, "Box/Nameplate/NameRU");
     vn.nameTextCH = label(panel, "Box/Nameplate/NameCH");

@@ -169,8 +169,12 @@ Object* buildAxeTab(Object& panelObject, const Reader& root, const Reader& panel
     for (const Reader& g : content::boundedArray(axes, "groups", kMaxAxes)) {
         AxeUpgradeGroup group;
         groupRows.push_back(content::boundedArray(g, "rows", kMaxRows));
-        for (const Reader& r : groupRows.back())
+        for (const Reader& r : groupRows.back()) {
             if (auto row = readRow<AxeStatUpgrade>(r)) group.stats.push_back(std::move(*row));
+            // Only the first axe with a row lends it its look, but a bad look anywhere is reported.
+            r.text("icon", "");
+            r.text("name", "");
+        }
         longest = std::max(longest, group.stats.size());
         m.axeUpgradeGroups.push_back(std::move(group));
     }
@@ -309,11 +313,20 @@ void buildHubIslands(HubParts& parts, const Reader& root) {
     for (ZQ_ProgressManager::ProgressBarData& bar : farm.progressBars) {
         if (!barColumn) break;
         const std::string kind(ProgressBarTypeName(bar.barType));
-        Object* b = screens::build(*barColumn, up.child("button"), {{"kind", kind}});
+        // On the bar itself, so it is never seen without it: before the kind's first animal the
+        // bar is hidden, and a button alone would float in the empty sky.
+        Object* panel = bar.Panel.get();
+        Object* b = screens::build(panel ? *panel : *barColumn, up.child("button"), {{"kind", kind}});
         if (!b) continue;
-        engine::rectTransformOf(*b).setAnchoredPosition(
-            bars.vec2("first", {}) + bars.vec2("step", {}) * static_cast<float>(bar.requiredIslandIndex) +
-            up.vec2("offset", {}));
+        auto& place = engine::rectTransformOf(*b);
+        if (panel) {
+            place.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            place.setAnchoredPosition(up.vec2("offset", {}));
+        } else {
+            place.setAnchoredPosition(bars.vec2("first", {}) +
+                                      bars.vec2("step", {}) * static_cast<float>(bar.requiredIslandIndex) +
+                                      up.vec2("offset", {}));
+        }
         // After its placement: the hover takes its rest position when it is added.
         b->addComponent<newHoverUI>();
         bar.UpgaradeButton = b;

@@ -38,6 +38,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/effects/view_cover.h"
 #include "game/hub/animal_manager.h"
 #include "game/hub/hub_islands_manager.h"
 #include "game/hub/hub_scene_ui.h"
@@ -45,7 +46,6 @@
 #include "game/hub/item_manager.h"
 #include "game/hub/offline_production_manager.h"
 #include "game/hub/progress_bar_type.h"
-#include "game/hub/sky_cover.h"
 #include "game/hub/zq_button_controller.h"
 #include "game/hub/zq_hold_button.h"
 #include "game/hub/zq_progress_manager.h"
@@ -204,7 +204,7 @@ std::array<Object*, kIslands> buildWorld(engine::Scene& scene, const Reader& roo
     auto& skySprite = skyObject.addComponent<engine::SpriteRenderer>();
     skySprite.sprite = sprites.get(sky.text("sprite", ""));
     skySprite.sortingLayerName = "Background";
-    skyObject.addComponent<SkyCover>();
+    skyObject.addComponent<ViewCover>();
     // Clouds: 64 at most, each a sprite and a tween for the whole visit.
     for (const Reader& cl : content::boundedArray(root, "clouds", 64)) {
         Object& cloud = scene.createObject("Cloud", &camera);

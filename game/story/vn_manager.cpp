@@ -249,9 +249,27 @@ void VNManager::showLine() {
         r->setAnchoredPosition(line.characterPosition);
         r->transform().setLocalScale({line.characterScale.x, line.characterScale.y, 1.f});
     }
+    placeNameplate(line.characterPosition.x > 0.f);
     stopRoutine(typingRoutine_);
     body_ = shown.body;
     typingRoutine_ = startRoutine(typeBody(body_));
+}
+
+void VNManager::placeNameplate(bool speakerOnRight) {
+    engine::RectTransform* r = nameplateRect.get();
+    if (!r) return;
+    if (!nameplateLeft_) nameplateLeft_ = Placement{r->anchorMin(), r->anchorMax(), r->pivot(), r->anchoredPosition()};
+    const Placement& p = *nameplateLeft_;
+    if (!speakerOnRight) {
+        r->setAnchors(p.anchorMin, p.anchorMax);
+        r->setPivot(p.pivot);
+        r->setAnchoredPosition(p.position);
+        return;
+    }
+    // Mirrored across the box's middle, so the plate stands on the speaker's side.
+    r->setAnchors({1.f - p.anchorMax.x, p.anchorMin.y}, {1.f - p.anchorMin.x, p.anchorMax.y});
+    r->setPivot({1.f - p.pivot.x, p.pivot.y});
+    r->setAnchoredPosition({-p.position.x, p.position.y});
 }
 
 engine::Routine VNManager::typeBody(std::string body) {

@@ -5,6 +5,7 @@
 // player's name, which later lines use in place of "{player}". Every node start is stored as
 // VNIndex and announced through OnVNIndexChanged.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     engine::Ref<engine::Object> vnPanel;
     engine::Ref<engine::Image> characterImage;
     engine::Ref<engine::RectTransform> characterRect;
+    // The speaker's name plate: laid out for a speaker on the left, mirrored for one on the right.
+    engine::Ref<engine::RectTransform> nameplateRect;
     engine::Ref<engine::Label> nameText, dialogueText;
     engine::Ref<engine::Label> nameTextRU, dialogueTextRU;
     engine::Ref<engine::Label> nameTextCH, dialogueTextCH;
@@ -146,6 +149,11 @@ private:
     int lineIndex_ = 0;
     int soundsPlayed_ = 0;
     std::string body_;  // the current line's body as shown in full
+    struct Placement {
+        engine::Vec2 anchorMin, anchorMax, pivot, position;
+    };
+    std::optional<Placement> nameplateLeft_;  // the plate as laid out, taken at its first line
+    void placeNameplate(bool speakerOnRight);
     engine::RoutineHandle typingRoutine_;
     engine::Ref<engine::AudioSource> source_;
 };

@@ -96,7 +96,10 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     world.run(0.5f);
     EXPECT_EQ(cameraX(), 0.f);
     EXPECT_TRUE(shown("ChickenIslandButtons/Lock"));
-    EXPECT_EQ(text("ChickenIslandButtons/Lock/Sign/Cost"), "0");
+    EXPECT_EQ(text("ChickenIslandButtons/Lock/Sign/Cost"), "Free") << "a gift, not a price of 0";
+    EXPECT_FALSE(shown("ChickenIslandButtons/Lock/Sign/Coin"));
+    EXPECT_FALSE(shown("ChickenBar")) << "no hen yet, no bar";
+    EXPECT_FALSE(shown("ChickenUpgrade")) << "nor its upgrade button alone in the sky";
 
     // The free island opens with one tap; the sign took the tap, the buy button did not.
     press("ChickenIslandButtons/Lock");
@@ -105,6 +108,8 @@ TEST_F(HubTravel, ANewPlayerOpensTheFirstIslandBuysTravelsUpgradesAndPlays) {
     EXPECT_EQ(PlayerData::Get(PlayerStat::ChickenCount), 0);
     press("ChickenIslandButtons/Buy");
     EXPECT_EQ(PlayerData::Get(PlayerStat::ChickenCount), 1);
+    EXPECT_TRUE(shown("ChickenBar"));
+    EXPECT_TRUE(shown("ChickenUpgrade")) << "the upgrade button comes with its bar";
 
     // A reward arrives; the chicken's upgrade button beside its bar opens the farm tab.
     PlayerData::Set(PlayerStat::Gold, 5000);

@@ -211,7 +211,9 @@ TEST_F(IslandsTest, AFreeIslandWithoutRequirementOpensWithOneTap) {
     Sign s = sign(PlayerStat::ChickenLockButton, 0, 0, PlayerStat::Gold);
     w().step();
     EXPECT_TRUE(s.button->interactable);
-    EXPECT_EQ(s.cost->text(), "0");
+    // No strings are loaded here: the label shows the key of the word "Free", and no coin.
+    EXPECT_EQ(s.cost->text(), "islands.free");
+    EXPECT_FALSE(s.coin->object().activeSelf());
     s.button->onClick.raise();
     EXPECT_EQ(PlayerData::Get(PlayerStat::ChickenLockButton), 1);
     EXPECT_EQ(PlayerData::Get(PlayerStat::Gold), 0);
