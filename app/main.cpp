@@ -22,7 +22,7 @@
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
-#include "game/flow/required_content.h"
+#include "game/scenes/required_content.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"

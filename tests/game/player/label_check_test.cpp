@@ -40,7 +40,7 @@ TEST_F(LabelCheck, OneCheckSearchesTheSceneOnceForTheStory) {
                             {"size", {400, 60}},
                             {"text", {{"value", "Hello there"}, {"style", "button"}}}});
     engine::Object& canvas = game::screens::makeCanvas(app().activeScene(), "Canvas");
-    game::screens::buildNode(canvas, json{{"name", "Probe"}, {"children", children}}, "probe.json: screen");
+    game::screens::buildNode(canvas, json{{"name", "Probe"}, {"children", children}}, {"probe.json", "screen"});
     w().step();
     const std::uint64_t before = app().objectWalks();
     const auto problems = player::checkLabels(app(), "");

@@ -1,5 +1,5 @@
 // The files the game cannot go anywhere without: each one missing or unusable is named.
-#include "game/flow/required_content.h"
+#include "game/scenes/required_content.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "game/flow/required_content.h"
+#include "game/scenes/required_content.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
