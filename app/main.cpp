@@ -22,11 +22,11 @@
 #include "engine/platform/paths.h"
 #include "engine/store/data_folder_lock.h"
 #include "engine/store/settings_store.h"
-#include "game/scenes/required_content.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/required_content.h"
 #include "game/story/number_culture_link.h"
 
 namespace {
