@@ -133,8 +133,14 @@ std::optional<std::string> readRememberedCode(const std::filesystem::path& file)
 
 }  // namespace
 
+Localization::~Localization() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
 void Localization::chooseAtLaunch(const std::string& requested, const std::filesystem::path& dataDir) {
     rememberFile_ = dataDir.empty() ? std::filesystem::path() : dataDir / "locale.txt";
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = dataDir.empty() ? -1 : ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const Locale* pick = nullptr;
     if (!requested.empty()) {
         pick = findLocale(requested);
@@ -163,19 +169,25 @@ void Localization::restartInitialisation() {
 
 void Localization::remember() {
     if (rememberFile_.empty() || !selected_) return;
-    std::filesystem::path tmp = rememberFile_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << locales_[*selected_].code << '\n';
-        if (!out) {
-            logWarning("Could not remember the language in ", rememberFile_.string());
-            return;
-        }
+    if (folderFd_ < 0) {
+        logWarning("Could not remember the language in ", rememberFile_.string(), ": the folder could not be opened");
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, rememberFile_, ec);
-    if (ec) logWarning("Could not remember the language in ", rememberFile_.string(), ": ", ec.message());
+    const std::string line = locales_[*selected_].code + '\n';
+    const int fd = ::openat(folderFd_, "locale.txt.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        logWarning("Could not remember the language in ", rememberFile_.string(), ": ",
+                   std::generic_category().message(errno));
+        return;
+    }
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const int err = written ? 0 : errno;
+    ::close(fd);
+    if (!written || ::renameat(folderFd_, "locale.txt.tmp", folderFd_, "locale.txt") != 0) {
+        logWarning("Could not remember the language in ", rememberFile_.string(), ": ",
+                   std::generic_category().message(written ? errno : err));
+        ::unlinkat(folderFd_, "locale.txt.tmp", 0);
+    }
 }
 
 bool Localization::loadTables(const std::filesystem::path& file) {

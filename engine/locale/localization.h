@@ -26,6 +26,9 @@ public:
     static std::vector<Locale> defaultLocales();
 
     Localization();
+    ~Localization() override;
+    Localization(const Localization&) = delete;
+    Localization& operator=(const Localization&) = delete;
 
     void setLocales(std::vector<Locale> locales);
     const std::vector<Locale>& availableLocales() const { return locales_; }
@@ -78,6 +81,9 @@ private:
     bool initialized_ = false;
     long initFrame_ = -1;  // the frame from which initialisation counts as complete
     std::filesystem::path rememberFile_;
+    // The data folder as it was opened at launch: the choice is written into that folder, never
+    // into one made later on the same path (after a removal, by another copy of the game).
+    int folderFd_ = -1;
     // table -> key -> code -> text
     Tables tables_;
     std::set<std::string> reported_;  // "key|code" gaps already logged

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -50,4 +51,21 @@ TEST(RememberedLanguage, AHugeRequestedCodeIsLoggedCut) {
     for (const auto& e : world.log().entries()) longest = std::max(longest, e.text.size());
     EXPECT_LT(longest, 400u);
     EXPECT_TRUE(world.log().contains(LogLevel::Warning, "100000 bytes"));
+}
+
+TEST(RememberedLanguage, ItIsWrittenIntoTheFolderOpenedAtLaunchNeverIntoOneMadeLaterOnItsPath) {
+    engine::testing::World world;
+    auto& loc = world.app().service<Localization>();
+    const std::filesystem::path dir = world.dataDir() / "player";
+    std::filesystem::create_directories(dir);
+    loc.chooseAtLaunch("en", dir);
+    ASSERT_TRUE(loc.setSelectedLocale("de"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "locale.txt"));
+
+    // The folder goes while the game runs, and another copy makes a new one on the same path.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(loc.setSelectedLocale("fr"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "locale.txt")) << "the other copy's folder is left alone";
+    EXPECT_TRUE(world.log().contains(LogLevel::Warning, "Could not remember the language"));
 }
