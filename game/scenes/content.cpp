@@ -147,7 +147,12 @@ const nlohmann::json& Reader::null() {
 }
 
 void Reader::bad(const std::string& key, const std::string& what, const std::string& fallback) const {
-    engine::logWarning(path_, ".", key, ": ", what, "; using ", fallback);
+    engine::logWarning(path_, ".", engine::logText(key, 64), ": ", what, "; using ", fallback);
+}
+
+std::string Reader::placeOf(const std::string& key) const {
+    const std::string shown = engine::logText(key, 64);
+    return place_.empty() ? shown : place_ + "." + shown;
 }
 
 Reader Reader::child(const std::string& key) const {

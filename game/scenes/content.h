@@ -61,7 +61,8 @@ public:
 
 private:
     static const nlohmann::json& null();
-    std::string placeOf(const std::string& key) const { return place_.empty() ? key : place_ + "." + key; }
+    // A key from the file may be any length: messages show its start.
+    std::string placeOf(const std::string& key) const;
     const nlohmann::json* node_;
     std::string file_, place_, path_;
 };

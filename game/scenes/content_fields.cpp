@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/core/app.h"
+#include "engine/core/log_text.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/ui/log_json.h"
 #include "game/scenes/screen_builder.h"
@@ -24,7 +25,7 @@ std::optional<V> wrong(const Reader& r, const std::string& key, const std::strin
 PlayerStat stat(const Reader& r, const std::string& key, PlayerStat fallback) {
     const std::string name = r.text(key, "");
     if (auto s = PlayerStatFromName(name)) return *s;
-    r.bad(key, name.empty() ? "missing" : "no statistic is called \"" + name + "\"",
+    r.bad(key, name.empty() ? "missing" : "no statistic is called \"" + engine::logText(name) + "\"",
           std::string(PlayerStatName(fallback)));
     return fallback;
 }

@@ -1,12 +1,16 @@
 // Hostile content: every file of content/data and content/fonts.json rewritten with wrong types,
-// wrong values and long or odd strings, then every registered scene built from it and played for
-// some frames. Nothing may throw, and a value of the wrong type is logged.
+// wrong values, long or odd strings, values nested a hundred thousand deep, numbers at and past
+// the ends of their ranges and lists of a hundred thousand entries, then every registered scene
+// built from it and played for some frames. Nothing may throw or crash, and a value of the wrong
+// type is logged.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -77,9 +81,66 @@ void collect(json& node, std::vector<json*>& out, std::vector<std::string>& path
     if (node.is_object()) {
         for (auto& [k, v] : node.items()) collect(v, out, paths, path + "." + k);
     } else if (node.is_array()) {
-        for (std::size_t i = 0; i < node.size(); ++i)
+        // The real lists have 22 entries at most; a huge one written by a round is one node.
+        for (std::size_t i = 0; i < node.size() && i < 64; ++i)
             collect(node[i], out, paths, path + "[" + std::to_string(i) + "]");
     }
+}
+
+// Stand-ins for values nested a hundred thousand deep, written out by written(): the test's own
+// JSON handling recurses once per level, so the deep text exists only in the file.
+const std::string kDeepList =
+    "\x01"
+    "deep list"
+    "\x01";
+const std::string kDeepObject =
+    "\x01"
+    "deep object"
+    "\x01";
+
+std::string replaced(std::string text, const std::string& mark, const std::string& with) {
+    const std::string quoted = json(mark).dump();
+    for (auto at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + with.size()))
+        text.replace(at, quoted.size(), with);
+    return text;
+}
+
+std::string written(const json& doc) {
+    constexpr std::size_t kDepth = 100000;
+    std::string list = std::string(kDepth, '[') + "1" + std::string(kDepth, ']');
+    std::string object;
+    object.reserve(kDepth * 7);
+    for (std::size_t i = 0; i < kDepth; ++i) object += "{\"a\": ";
+    object += "1" + std::string(kDepth, '}');
+    std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+    return replaced(replaced(std::move(text), kDeepList, list), kDeepObject, object);
+}
+
+// The far ends of every kind of value.
+std::vector<json> extremeValues() {
+    return {
+        kDeepList,
+        kDeepObject,
+        1e-300,
+        5e-324,
+        1e300,
+        -1e300,
+        3.5e38,
+        -0.0,
+        2147483647,
+        -2147483648ll,
+        2147483648ll,
+        4294967295ll,
+        9223372036854775807ll,
+        18446744073709551615ull,
+        "NaN",
+        "Infinity",
+        "-0",
+        json(std::vector<int>(100000, 0)),  // counts: a list of a hundred thousand entries
+        json(std::vector<json>(2000, json::object())),
+        json(std::vector<std::string>(20000, "tree")),
+        std::string(1000000, 'w'),
+    };
 }
 
 std::vector<json> hostileValues() {
@@ -126,6 +187,7 @@ std::vector<json> hostileValues() {
     std::string longPath;
     while (longPath.size() < 600) longPath += "dir/";
     v.push_back(longPath);
+    for (json& e : extremeValues()) v.push_back(std::move(e));
     return v;
 }
 
@@ -197,7 +259,15 @@ std::string describe(const std::vector<Escape>& escapes) {
 
 class ContentFuzz : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Log::get().setStderr(false); }
+    void SetUp() override {
+        engine::Log::get().setStderr(false);
+#if !defined(__SANITIZE_ADDRESS__)
+        // A count that sizes an allocation fails the test with bad_alloc rather than exhausting
+        // the machine (the sanitizer build caps single allocations itself, below).
+        rlimit cap{8ull << 30, 8ull << 30};
+        ::setrlimit(RLIMIT_AS, &cap);
+#endif
+    }
     void TearDown() override {
         game::setDeveloperMode(false);
         engine::Log::get().setStderr(true);
@@ -205,6 +275,12 @@ protected:
 };
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// A count that sizes one huge allocation stops the test with a report rather than exhausting the
+// machine; the options CI sets keep their own values.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=4096"; }
+#endif
 
 TEST_F(ContentFuzz, TheRealContentPlaysWithoutAnError) {
     ContentCopy copy;
@@ -234,6 +310,7 @@ TEST_F(ContentFuzz, MutatedFilesNeverThrowFromAnyScene) {
     for (int round = 0; round < kRounds; ++round) {
         ContentCopy copy;
         std::string changes;
+        std::map<fs::path, json> edited;  // this round's documents, before written() deepens them
         // A few files per round, a few nodes in each; now and then a file that is not JSON at all.
         std::uniform_int_distribution<std::size_t> pickFile(0, files.size() - 1);
         for (int f = 0; f < 3; ++f) {
@@ -242,12 +319,13 @@ TEST_F(ContentFuzz, MutatedFilesNeverThrowFromAnyScene) {
                 const std::string broken[] = {"", "[]", "null", "{\"a\":", "\xff\xfe garbage", "7"};
                 const std::string& b = broken[rng() % std::size(broken)];
                 copy.write(file, b);
+                edited.erase(file);
                 changes += " " + file.string() + "=<" + std::to_string(b.size()) + " bytes>";
                 continue;
             }
             // A file broken earlier in this round starts again from the real one.
-            json doc = json::parse(std::ifstream(copy.dir() / file), nullptr, false);
-            if (doc.is_discarded()) doc = readJson(kContent / file);
+            auto before = edited.find(file);
+            json doc = before != edited.end() ? std::move(before->second) : readJson(kContent / file);
             for (int n = 0; n < 6; ++n) {
                 std::vector<json*> nodes;
                 std::vector<std::string> paths;
@@ -257,13 +335,48 @@ TEST_F(ContentFuzz, MutatedFilesNeverThrowFromAnyScene) {
                 *nodes[at] = values[rng() % values.size()];
                 changes += " " + paths[at];
             }
-            copy.write(file, doc.dump(1, ' ', false, json::error_handler_t::replace));
+            copy.write(file, written(doc));
+            edited[file] = std::move(doc);
         }
         SCOPED_TRACE("round " + std::to_string(round) + ":" + changes.substr(0, 2000));
         int bad = 0;
         const auto escapes = playEveryScene(copy.dir(), rng, 20, bad);
         EXPECT_TRUE(escapes.empty()) << describe(escapes);
         EXPECT_GT(bad, 0) << "broken content said nothing";
+    }
+}
+
+// The far ends only, several nodes of several files at once: deep nesting, tiny and huge
+// numbers, huge counts. Each file is read with them and every scene plays on.
+TEST_F(ContentFuzz, ExtremeValuesInAnyFieldNeverCrashAnyScene) {
+    const std::vector<json> values = extremeValues();
+    const std::vector<fs::path> files = contentFiles();
+    std::mt19937 rng(4242);
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        ContentCopy copy;
+        std::string changes;
+        for (int f = 0; f < 3; ++f) {
+            // Every file in turn, so each meets the far ends in some round.
+            const fs::path file =
+                files[(static_cast<std::size_t>(round) * 3 + static_cast<std::size_t>(f)) % files.size()];
+            json doc = readJson(kContent / file);
+            for (int n = 0; n < 8; ++n) {
+                std::vector<json*> nodes;
+                std::vector<std::string> paths;
+                collect(doc, nodes, paths, file.filename().string());
+                if (nodes.size() < 2) break;
+                const std::size_t at = 1 + rng() % (nodes.size() - 1);
+                *nodes[at] = values[rng() % values.size()];
+                changes += " " + paths[at];
+            }
+            copy.write(file, written(doc));
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ":" + changes.substr(0, 2000));
+        int bad = 0;
+        const auto escapes = playEveryScene(copy.dir(), rng, 5, bad);
+        EXPECT_TRUE(escapes.empty()) << describe(escapes);
+        EXPECT_GT(bad, 0) << "extreme content said nothing";
     }
 }
 

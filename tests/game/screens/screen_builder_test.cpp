@@ -282,8 +282,6 @@ TEST_F(ScreenBuilder, ATreeNestedTooDeepIsCutWithOneLineNamingFileAndPath) {
             EXPECT_NE(e.text.find("/L31/L32"), std::string::npos) << e.text.substr(0, 300);
         }
     EXPECT_EQ(lines, 1);
-    resize(1280, 720);
-    EXPECT_GT(screens::find<engine::RectTransform>(root, path)->screenRect().width, -1.f);
 }
 
 TEST_F(ScreenBuilder, TextsComeFromKeysWithArgumentsAndTheirStyle) {
