@@ -22,6 +22,9 @@ namespace {
 
 // The text without its rich-text tags.
 std::string plain(const std::string& text) {
+    // Plain ASCII without a tag reads as itself; most labels are, and parsing them every frame
+    // was a good part of the check.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c != '<' && !(c & 0x80); })) return text;
     std::string out;
     for (const engine::StyledChar& c : engine::parseRichText(text, true, 10.f, engine::FontStyle::Normal)) {
         char32_t cp = c.character;
