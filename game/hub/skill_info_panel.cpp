@@ -15,6 +15,13 @@ void SkillInfoPanel::onCreate() {
     object().setActive(false);
 }
 
+// The tree can close under the pointer (its last purchase, the closing dialogue), and then no
+// pointer-exit comes: whatever hides the panel with its tree hides it for good, so the next
+// opening does not show it riding the pointer with the last node's texts.
+void SkillInfoPanel::onDisable() {
+    if (!object().destroyed()) object().setActive(false);
+}
+
 void SkillInfoPanel::update(float) {
     engine::Transform* parent = transform().parent();
     if (!parent) return;

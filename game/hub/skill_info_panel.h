@@ -32,6 +32,7 @@ public:
 
 protected:
     void onCreate() override;
+    void onDisable() override;
     void update(float dt) override;
 
 private:

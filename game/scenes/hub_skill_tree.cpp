@@ -91,6 +91,20 @@ void applyTexts(engine::App& app, const Texts& t, const std::vector<Built>& node
     if (panel) panel->levelLine = t.panelLevel;
 }
 
+// Hides an object once everything made before it has been created: the tree's canvas stays
+// active through the scene's build, so its nodes read their stored levels and the manager runs
+// its first pass at hub load, and then waits hidden for the Skills button.
+class HideWhenCreated : public engine::Component {
+public:
+    engine::Ref<Object> target;
+
+protected:
+    void onCreate() override {
+        if (Object* o = target.get()) o->setActive(false);
+        app().destroy(object());
+    }
+};
+
 }  // namespace
 
 void buildHubSkillTree(HubParts& parts) {
@@ -240,7 +254,8 @@ void buildHubSkillTree(HubParts& parts) {
         }
         open->addComponent<newHoverUI>();
     }
-    canvas.setActive(false);
+    // Made after the manager, so it is created after it.
+    app.createObject("SkillCanvasCloser").addComponent<HideWhenCreated>().target = &canvas;
 }
 
 }  // namespace game

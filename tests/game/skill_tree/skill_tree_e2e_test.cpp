@@ -94,11 +94,12 @@ TEST_F(SkillTreeInTheHub, BuyTheWoodcutterThenTheOrchard) {
     world.step(3);
     EXPECT_EQ(standing(PlayerStat::Tree), 6);
 
-    // Back in the hub with the Gold for the orchard, whose branch is bought up to it.
+    // Back in the hub with the Gold for the orchard, whose branch is bought up to it (the nodes
+    // read their stored levels at hub load).
+    for (const char* id : {"bushes", "extraWood", "goldenBark"}) PlayerData::SetSkillLevel(id, 1);
     world.app().loadScene("HUBScene");
     ASSERT_TRUE(world.runUntil([&] { return world.app().activeScene().name() == "HUBScene"; }, 1200));
     world.run(3.f);  // whatever the loading screen still shows slides away
-    for (const char* id : {"bushes", "extraWood", "goldenBark"}) PlayerData::SetSkillLevel(id, 1);
     PlayerData::Set(PlayerStat::Gold, 1e6);
     press("SkillTreeButton");
     SkillButton* orchard = node("orchard");
