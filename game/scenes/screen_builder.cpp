@@ -182,6 +182,7 @@ struct Spec {
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool cover = false;
+    std::optional<engine::Vec2> coverAlign;
     bool fillCenter = true;
     std::optional<engine::Color> color;
     bool hasText = false;
@@ -228,6 +229,7 @@ void readSprite(engine::App& app, const json& n, Spec& s, Check& c) {
             s.type = *t;
         if (auto p = flag(*o, "preserveAspect", c)) s.preserveAspect = *p;
         if (auto f = choice<bool>(*o, "fit", {{"stretch", false}, {"cover", true}}, c)) s.cover = *f;
+        if (o->contains("fitAlign")) s.coverAlign = vec2(*o, "fitAlign", c);
         if (auto p = flag(*o, "fillCenter", c)) s.fillCenter = *p;
         if (o->contains("fill")) {
             const json& f = (*o)["fill"];
@@ -366,6 +368,7 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         img.fillClockwise = s.fillClockwise;
         img.preserveAspect = s.preserveAspect;
         img.cover = s.cover;
+        if (s.coverAlign) img.coverAlign = *s.coverAlign;
         img.fillCenter = s.fillCenter;
         if (s.color) img.setColor(*s.color);
         img.raycastTarget = s.raycast.value_or(s.button);

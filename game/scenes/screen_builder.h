@@ -20,6 +20,8 @@
 //               "preserveAspect": true, "fillCenter": false,
 //               "fit": "cover"}                      full-screen art: fills the rectangle at its own
 //                                                    proportions, the excess cut ("stretch" by default)
+//               "fitAlign": [0.5, 1]                 the point of the picture kept in place (the middle
+//                                                    by default; here the top edge)
 //              "" is an image whose picture the scene sets later
 //    "color": "#RRGGBB" | "#RRGGBBAA", the image's tint (a node with a colour and no sprite is a plain
 //                                      rectangle) or the text's colour
