@@ -55,14 +55,13 @@ Rect Image::shownPart(Rect r) const {
     if (sr.width <= 0.f || sr.height <= 0.f || r.width == 0.f || r.height == 0.f) return all;
     const float rectAspect = std::fabs(r.width / r.height);
     const float spriteAspect = sr.width / sr.height;
-    const Vec2 pivot = rectTransform().pivot();
     if (rectAspect > spriteAspect) {
         const float h = spriteAspect / rectAspect;
-        all.y = (1.f - h) * math::clamp01(pivot.y);
+        all.y = (1.f - h) * math::clamp01(coverAlign.y);
         all.height = h;
     } else {
         const float w = rectAspect / spriteAspect;
-        all.x = (1.f - w) * math::clamp01(pivot.x);
+        all.x = (1.f - w) * math::clamp01(coverAlign.x);
         all.width = w;
     }
     return all;

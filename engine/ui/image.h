@@ -27,9 +27,11 @@ public:
     bool fillCenter = true;  // sliced: draw the middle piece
     bool preserveAspect = false;
     // Simple images only: the picture fills the whole rectangle at its own proportions, and what
-    // runs past the rectangle's shorter side is cut off about the pivot. Full-screen art uses it,
-    // so a 4:3 or 21:9 window crops the picture instead of stretching it.
+    // runs past the rectangle is cut off. Full-screen art uses it, so a 4:3 or 21:9 window crops
+    // the picture instead of stretching it. coverAlign is the point of the picture that stays put
+    // (0..1 of it): the middle by default, the top edge for art with a band painted along it.
     bool cover = false;
+    Vec2 coverAlign{0.5f, 0.5f};
     // Sliced borders are the sprite's border pixels at 100 pixels per unit, divided by this.
     float pixelsPerUnitMultiplier = 1.f;
 

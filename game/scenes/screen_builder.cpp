@@ -209,6 +209,7 @@ struct Spec {
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool cover = false;
+    std::optional<engine::Vec2> coverAlign;
     bool fillCenter = true;
     std::optional<engine::Color> color;
     bool hasText = false;
@@ -275,6 +276,7 @@ void readSprite(Ctx& c, const json& v, Spec& s) {
         if (auto p = optional(c, *o, "preserveAspect", "sprite", flag)) s.preserveAspect = *p;
         if (const json* f = member(*o, "fit"))
             if (auto fit = choice<bool>(c, "sprite.fit", *f, {{"stretch", false}, {"cover", true}})) s.cover = *fit;
+        if (auto a = optional(c, *o, "fitAlign", "sprite", vec2)) s.coverAlign = *a;
         if (auto p = optional(c, *o, "fillCenter", "sprite", flag)) s.fillCenter = *p;
         if (const json* f = member(*o, "fill")) {
             using M = engine::Image::FillMethod;
@@ -413,7 +415,8 @@ const NodeField kNodeFields[] = {
     //             "origin": "left" | "right" | "bottom" | "top", "amount": 0, "clockwise": true},
     //    "preserveAspect": true, "fillCenter": false,
     //    "fit": "cover" (full-screen art: fills the rectangle at its own proportions, the excess
-    //    cut; "stretch" by default)}.
+    //    cut; "stretch" by default), "fitAlign": [0.5, 1] (the point of the picture kept in place
+    //    when it is cut: the middle by default, here the top edge)}.
     {"sprite", readSprite},
     // "color": "#RRGGBB" | "#RRGGBBAA": the image's tint (a colour without a sprite is a plain
     // rectangle) or the text's colour.
@@ -511,6 +514,7 @@ engine::Object& make(engine::Object& parent, const Spec& s) {
         img.fillClockwise = s.fillClockwise;
         img.preserveAspect = s.preserveAspect;
         img.cover = s.cover;
+        if (s.coverAlign) img.coverAlign = *s.coverAlign;
         img.fillCenter = s.fillCenter;
         if (s.clear)
             img.setColor(engine::Color::white().withAlpha(0.f));
