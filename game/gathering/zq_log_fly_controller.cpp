@@ -116,8 +116,11 @@ void ZQ_LogFlyController::PlayPop(engine::RectTransform& rect) {
 void ZQ_LogFlyController::PlayArriveSound_GlobalRateLimited_2D() {
     if (arriveSounds.empty()) return;
     const float now = static_cast<float>(app().time().unscaledTime);
-    if (now < nextAllowedSoundTimeUnscaled) return;
-    nextAllowedSoundTimeUnscaled = now + std::max(0.f, globalSoundMinInterval);
+    const float interval = std::max(0.f, globalSoundMinInterval);
+    // The limit outlives its application (several run in one process): one further ahead than an
+    // interval was set on an earlier application's clock and holds nothing back here.
+    if (now < nextAllowedSoundTimeUnscaled && nextAllowedSoundTimeUnscaled - now <= interval) return;
+    nextAllowedSoundTimeUnscaled = now + interval;
     auto& rng = engine::Random::shared();
     const engine::AudioClipPtr& clip = arriveSounds[rng.range(0, static_cast<int>(arriveSounds.size()))];
     const float pitch = rng.range(0.9f, 1.1f);

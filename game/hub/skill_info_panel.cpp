@@ -94,7 +94,7 @@ void SkillInfoPanel::Show(const std::string& title, const std::string& descripti
         if (engine::Label* l = costText.get()) l->setText(kMaxText);
     } else {
         if (engine::Label* l = descriptionText.get())
-            l->setText(description + " : " + oldText + " -> " + FormatValue(newValue));
+            l->setText(description + " : " + oldText + kValueArrow + FormatValue(newValue));
         if (engine::Label* l = costText.get()) l->setText(NumberFormatter::Format(cost));
     }
     transform().setLocalScale({1.f, 1.f, 1.f});

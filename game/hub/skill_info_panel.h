@@ -22,6 +22,9 @@ public:
     engine::Vec2 pointerOffset{120.f, 250.f};  // from the pointer, in the parent's units
     std::string levelLine = "Level: {0}";      // in the interface language; {0} takes "2/5"
     static constexpr const char* kMaxText = "MAX";
+    // Between the value now and after the next level: non-breaking spaces keep "1 -> 0.92" on
+    // one line when the description wraps.
+    static constexpr const char* kValueArrow = "\u00A0->\u00A0";
 
     void Show(const std::string& title, const std::string& description, double cost, const std::string& levelText,
               double oldValue, double newValue);

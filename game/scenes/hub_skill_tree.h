@@ -35,9 +35,11 @@ struct SkillTreeData {
 // with its field path and left out, and so is every node that requires a left-out one.
 SkillTreeData readSkillTree(const content::Reader& root);
 
-// Builds the root object "SkillCanvas" (hidden) with its nodes, info panel, Gold counter and
-// close button, and the Skills button ("SkillTreeButton") that opens it on the hub's canvas;
-// fills hub.SkillGoldText and the record's skillTree and skillsButton.
+// Builds the root object "SkillCanvas" with its nodes, info panel, Gold counter and close
+// button, and the Skills button ("SkillTreeButton") that opens it on the hub's canvas; fills
+// hub.SkillGoldText and the record's skillTree and skillsButton. The canvas is created with the
+// hub (its nodes read their stored levels and the manager makes its first pass at hub load) and
+// is hidden right after.
 void buildHubSkillTree(HubParts& parts);
 
 }  // namespace game

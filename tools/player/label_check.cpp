@@ -30,6 +30,8 @@ std::string plain(const std::string& text) {
         char32_t cp = c.character;
         if (cp < 0x80)
             out += static_cast<char>(cp);
+        else if (cp == 0xA0)
+            out += ' ';  // a no-break space, such as the one that keeps a value's arrow on its line
         else
             out += "\x01";  // any other script counts as letters
     }

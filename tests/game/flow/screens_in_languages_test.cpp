@@ -72,8 +72,9 @@ protected:
         EXPECT_EQ(pic.height, 720);
     }
 
-    // The texts shown under `root`: each inside its box and the screen, none over another.
-    void expectTextsLaidOut(const std::string& root) {
+    // The texts shown under `root`: each inside its box and the screen, none over another. Those
+    // under `pans` (a surface the player drags) may lie beyond the screen's edges.
+    void expectTextsLaidOut(const std::string& root, const std::string& pans = {}) {
         Object* top = named(root);
         ASSERT_NE(top, nullptr) << root;
         struct Shown {
@@ -96,8 +97,10 @@ protected:
             const engine::Vec2 a = r.localPointToScreenPoint({local.xMin(), local.yMin()});
             const engine::Vec2 b = r.localPointToScreenPoint({local.xMax(), local.yMax()});
             const engine::Rect ink(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-            EXPECT_GE(ink.xMin(), 0.f) << code() << " " << where << " runs off the screen";
-            EXPECT_LE(ink.xMax(), 1280.f) << code() << " " << where << " runs off the screen";
+            if (pans.empty() || where.find(pans) == std::string::npos) {
+                EXPECT_GE(ink.xMin(), 0.f) << code() << " " << where << " runs off the screen";
+                EXPECT_LE(ink.xMax(), 1280.f) << code() << " " << where << " runs off the screen";
+            }
             // Nor over a picture beside it, such as a button's icon.
             if (const engine::Transform* parent = label->object().transform().parent())
                 for (const engine::Transform* child : parent->children()) {
@@ -150,7 +153,7 @@ TEST_P(ScreensInLanguages, SettingsLoadingSkillTreeAndEscapePanelAt720p) {
     // The tree came up with the hub; its texts, then a node's tooltip over them.
     world.run(0.5f);
     ASSERT_NE(named("SkillCanvas"), nullptr);
-    expectTextsLaidOut("SkillCanvas");
+    expectTextsLaidOut("SkillCanvas", "/Tree/Content/");
     world.pointerMove(engine::rectTransformOf(*named("bushes")).screenRect().center());
     world.run(0.3f);
     ASSERT_NE(named("InfoPanel"), nullptr);

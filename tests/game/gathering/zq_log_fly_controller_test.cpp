@@ -110,6 +110,16 @@ TEST_P(Limiter, DropsSoundsThatComeTooSoon) {
     EXPECT_EQ(got, GetParam().pattern);
 }
 
+TEST_F(LogFlightTest, ALimitLeftByAnEarlierApplicationDoesNotSilenceThisOne) {
+    counters({"WoodTarget"});
+    w().step();
+    ZQ_LogFlyController& probe = launch("WoodTarget", 1);
+    // What a run of an earlier application in this process left, 50 s into its own clock.
+    ZQ_LogFlyController::nextAllowedSoundTimeUnscaled = 50.f;
+    probe.PlayArriveSound_GlobalRateLimited_2D();
+    EXPECT_LT(ZQ_LogFlyController::nextAllowedSoundTimeUnscaled, 1.f) << "the arrival sounded";
+}
+
 INSTANTIATE_TEST_SUITE_P(Spacing, Limiter,
                          ::testing::Values(LimiterCase{0.06f, 5, {1, 0, 1, 0, 1}},   // 0.05 s apart
                                            LimiterCase{0.06f, 7, {1, 1, 1, 1, 1}},   // 0.07 s apart

@@ -37,12 +37,12 @@ TEST_F(SkillTooltipTest, WhatThePanelShows) {
         const char* cost;
     };
     const Case cases[] = {
-        {2, 10, "t description : 10 -> 13", "Level: 2/5", "4K"},
+        {2, 10, "t description : 10\u00A0->\u00A013", "Level: 2/5", "4K"},
         {5, 10, "t description : 10", "Level: 5/5", "MAX"},
-        {0, 10, "t description : 10 -> 11", "Level: 0/5", "1K"},
-        {1, 0.125, "t description : 0.13 -> 2.13", "Level: 1/5", "2K"},
+        {0, 10, "t description : 10\u00A0->\u00A011", "Level: 0/5", "1K"},
+        {1, 0.125, "t description : 0.13\u00A0->\u00A02.13", "Level: 1/5", "2K"},
         // Beyond float precision the statistic shows narrowed: 2^24 + 1 as 2^24.
-        {0, 16777217, "t description : 16777216 -> 16777217", "Level: 0/5", "1K"},
+        {0, 16777217, "t description : 16777216\u00A0->\u00A016777217", "Level: 0/5", "1K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
@@ -69,10 +69,10 @@ TEST_F(SkillTooltipTest, BuyingWhileHoveringShowsTheNewValuesAtOnce) {
     SkillButton& s = node({"t", kFive, {10, 20, 40, 80, 160}});
     w().step();
     hover(s);
-    EXPECT_EQ(description(), "t description : 5 -> 6");
+    EXPECT_EQ(description(), "t description : 5\u00A0->\u00A06");
     w().click(screenOf(s));
     EXPECT_EQ(s.skillButtonCurrentLevel, 1);
-    EXPECT_EQ(description(), "t description : 6 -> 8");
+    EXPECT_EQ(description(), "t description : 6\u00A0->\u00A08");
     EXPECT_EQ(levelLine(), "Level: 1/5");
     EXPECT_EQ(cost(), "20");
     w().pointerMove({5, 5});
@@ -89,7 +89,7 @@ TEST_F(SkillTooltipTest, TheNumbersFollowTheCurrentCulture) {
     SkillButton& s = node({"swing", {0.05f, 0.05f}, {10, 2500.5}, {}, PlayerStat::MouseHitRadius});
     w().step();
     hover(s);
-    EXPECT_EQ(description(), "swing description : 0,5 -> 0,55");
+    EXPECT_EQ(description(), "swing description : 0,5\u00A0->\u00A00,55");
     EXPECT_EQ(cost(), "2,5K");
     EXPECT_EQ(info(s), "swing title\nXP Cost: 2500,5\nLevel: 1/2\nCurrent: 0,05\nNext: 0,05");
 }

@@ -133,7 +133,7 @@ TEST_F(SkillTreeTextsFit, AnOpenTreeFollowsTheLanguage) {
     woodcutter->tooltip()->UpdateInfoTexts();
     engine::Transform* panel = canvas->transform().find("Tree/Content/InfoPanel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->find("Description")->object().getComponent<Label>()->text(), "Bäume im Wald : 5 -> 6");
+    EXPECT_EQ(panel->find("Description")->object().getComponent<Label>()->text(), "Bäume im Wald : 5\u00A0->\u00A06");
     EXPECT_EQ(panel->find("Level")->object().getComponent<Label>()->text(), "Stufe: 0/5");
     EXPECT_EQ(canvas->transform().find("Top/Title")->object().getComponent<Label>()->text(), "Fähigkeiten");
 }
