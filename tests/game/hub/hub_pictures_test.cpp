@@ -3,6 +3,7 @@
 // and Russian. With TF_PICTURES set to a folder, each picture is written there as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,16 @@ TEST_F(HubPictures, TheFarmTabInThreeLanguages) {
         ASSERT_TRUE(shown("Panel/FarmTab"));
         EXPECT_EQ(text("Panel/FarmTab/Roots/Island0/Row0/Buy/Price"), "100");  // 8 s bought: level 2
         EXPECT_EQ(text("Panel/FarmTab/Roots/Island0/Row1/Buy/Price"), "80");
+        // The panel's four tabs read at one size: none of them squeezed below its neighbours.
+        for (const char* tab : {"Panel/AnimalsTabButton/Text", "Panel/GuideTabButton/Text", "Panel/FarmTabButton/Text",
+                                "Panel/AxeTabButton/Text"}) {
+            Object* o = node(tab);
+            auto* label = o ? o->getComponent<engine::Label>() : nullptr;
+            ASSERT_NE(label, nullptr) << tab;
+            float used = 0.f;
+            for (const engine::CharacterInfo& c : label->textInfo().characters) used = std::max(used, c.pointSize);
+            EXPECT_FLOAT_EQ(used, label->fontSize()) << code << " " << tab << " \"" << label->text() << "\"";
+        }
         const std::string suffix = std::string(code) == "en" ? "" : std::string("_") + code;
         picture("hub_farm_upgrades" + suffix + ".png");
         world.log().clear();
