@@ -39,11 +39,12 @@ public:
     void setNativeSize();
 
     void draw(UiDrawContext& ctx) override;
+    // The part of the picture shown in `r`, 0..1 of its width and height: all of it unless it
+    // covers.
+    Rect shownPart(Rect r) const;
 
 private:
     Rect drawnRect() const;
-    // The part of the picture shown, 0..1 of its width and height: all of it unless it covers.
-    Rect shownPart(Rect r) const;
     void drawSimple(UiDrawContext& ctx, TextureId tex, Rect r, Color c);
     void drawSliced(UiDrawContext& ctx, TextureId tex, Rect r, Color c);
     void drawFilled(UiDrawContext& ctx, TextureId tex, Rect r, Color c);

@@ -223,7 +223,8 @@ std::size_t UiService::coverItem(RenderDevice& device) {
     for (std::size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
         Image* img = it.image;
-        // Conservative: a plain stretched picture in full colour, neither turned nor letterboxed.
+        // Conservative: a plain picture in full colour, stretched or covering its rectangle (the
+        // full-screen art at any window shape), neither turned nor letterboxed.
         if (!img || it.alpha < 1.f || img->type != Image::Type::Simple || img->preserveAspect || !img->sprite ||
             !img->sprite->texture())
             continue;
@@ -235,9 +236,11 @@ std::size_t UiService::coverItem(RenderDevice& device) {
         const float y1 = std::max(m.d * it.rect.yMin(), m.d * it.rect.yMax()) + m.ty;
         if (x0 > kSlack || y0 > kSlack || x1 < w - kSlack || y1 < h - kSlack) continue;
         if ((img->color() * img->tint()).a < 1.f) continue;
-        // Rasterised at the scale Image::draw asks for, so the draw reuses it.
+        // Rasterised at the scale Image::draw asks for (a covering picture at the size of its whole),
+        // so the draw reuses it.
         Texture& tex = *img->sprite->texture();
-        const float scale = scaleOf(m) * std::fabs(it.rect.width) / std::max(1.f, img->sprite->rect().width);
+        const float scale = scaleOf(m) * std::fabs(it.rect.width) /
+                            std::max(1.f, img->sprite->rect().width * img->shownPart(it.rect).width);
         if (tex.deviceTexture(device, scale) != 0 && tex.opaque()) return i;
     }
     return kNoCover;

@@ -174,3 +174,32 @@ TEST_F(ScreenPictures, RastersNoSceneDrawsAreGivenBackAfterTheWipe) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full-screen art that covers a 4:3 window at its own 16:9 proportions hides what is under it, and
+// the check and the draw share one raster of it.
+TEST_F(ScreenPictures, ACoveringPictureAtAnotherShapeHidesTheWorldWithOneRaster) {
+    engine::testing::World w;
+    auto dev = std::make_shared<PictureDevice>(1024, 768);
+    w.app().service<SpriteCache>().setFolder(dir);
+    w.app().screen().width = 1024;
+    w.app().screen().height = 768;
+    w.app().service<RenderService>().setDevice(dev);
+    w.app().createObject("Camera").addComponent<Camera>();
+    w.app().createObject("Sky").addComponent<SpriteRenderer>().sprite = w.app().service<SpriteCache>().get("sky");
+    Object& canvas = uitest::makeCanvas(w.app()).object();
+    RectTransform& r = uitest::makeRect(w.app(), canvas, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Image& cover = r.object().addComponent<Image>();
+    cover.sprite = w.app().service<SpriteCache>().get("opaque_backdrop");
+    cover.cover = true;
+    for (int i = 0; i < 3; ++i) {
+        w.step();
+        w.app().service<RenderService>().render(w.app());
+    }
+    EXPECT_TRUE(dev->drew("opaque_backdrop"));
+    EXPECT_FALSE(dev->loaded("sky"));
+    EXPECT_EQ(dev->counts().texturesLoaded, 1) << "one raster of the backdrop, at the size it is drawn";
+}
+
+}  // namespace
