@@ -15,19 +15,10 @@ namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::SettingsStore;
 
-class LostFolder : public ::testing::Test {
+class LostFolder : public store_test::LoggedTest {
 protected:
-    void SetUp() override {
-        engine::Log::get().addSink(log);
-        engine::Log::get().setStderr(false);
-    }
-    void TearDown() override {
-        engine::Log::get().removeSink(log);
-        engine::Log::get().setStderr(true);
-    }
     store_test::TempFolder folder;
     fs::path data = folder.path() / "data";
-    std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
 };
 
 TEST_F(LostFolder, ARemovedFolderIsSaidOnceAndACopyInTheFolderMadeAgainIsNeverWrittenOver) {

@@ -23,16 +23,8 @@ namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::SettingsStore;
 
-class HostileStore : public ::testing::Test {
+class HostileStore : public store_test::LoggedTest {
 protected:
-    void SetUp() override {
-        engine::Log::get().addSink(log);
-        engine::Log::get().setStderr(false);
-    }
-    void TearDown() override {
-        engine::Log::get().removeSink(log);
-        engine::Log::get().setStderr(true);
-    }
     fs::path file() const { return folder.path() / "settings.json"; }
     std::vector<fs::path> kept() const {
         std::vector<fs::path> out;
@@ -41,7 +33,6 @@ protected:
         return out;
     }
     store_test::TempFolder folder;
-    std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
 };
 
 TEST_F(HostileStore, RepeatedKeysKeepTheLastAreEachLoggedAndTheFileIsKeptAside) {

@@ -1,12 +1,17 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it at the end.
+// A fresh folder under the system temp folder, removed with everything in it at the end; and a
+// test base whose log lines are captured and kept off stderr.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+
+#include "engine/core/log.h"
 
 namespace store_test {
 
@@ -40,5 +45,18 @@ inline std::string readBytes(const std::filesystem::path& p) {
 inline void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+class LoggedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::get().addSink(log);
+        engine::Log::get().setStderr(false);
+    }
+    void TearDown() override {
+        engine::Log::get().removeSink(log);
+        engine::Log::get().setStderr(true);
+    }
+    std::shared_ptr<engine::CaptureSink> log = std::make_shared<engine::CaptureSink>();
+};
 
 }  // namespace store_test

@@ -10,6 +10,7 @@
 #include "engine/testing/world.h"
 #include "game/hub/zq_animal_upgrade_manager.h"
 #include "game/hub/zq_axe_upgrade_manager.h"
+#include "game/hub/zq_progress_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/game_scenes.h"
 
@@ -36,6 +37,21 @@ protected:
         world.app().setContentDir(dir);
         world.load("HUBScene");
         world.step();
+    }
+
+    nlohmann::json& kind(const std::string& name) {
+        for (nlohmann::json& k : hub["kinds"])
+            if (k["kind"] == name) return k;
+        ADD_FAILURE() << "no kind " << name;
+        return hub;
+    }
+    // Enters the hub with the edited table and buys `count` sheep.
+    void buySheep(int count) {
+        enter();
+        auto* farm = world.app().findObjectOfType<ZQ_ProgressManager>(true);
+        ASSERT_NE(farm, nullptr);
+        PlayerData::Set(PlayerStat::Gold, 1e9);
+        for (int i = 0; i < count; ++i) farm->SpawnSheepButton();
     }
 
     engine::testing::World world;
@@ -76,6 +92,23 @@ TEST_F(HubIslandsContent, WithoutItsSectionsTheHubStillBuildsWithoutTravel) {
     EXPECT_NE(world.app().find("Islands"), nullptr);  // the navigation still opens the right set
     EXPECT_EQ(world.app().find("AxeUpgradeButton"), nullptr);
     world.run(1.f);
+}
+
+TEST_F(HubIslandsContent, AKindsChestMultipliersAreItsOwnTuning) {
+    kind("Sheep")["chestMultipliers"] = {2, 4, 8};
+    buySheep(5);
+    EXPECT_EQ(PlayerData::Get(PlayerStat::SheepCount), 5);
+    EXPECT_EQ(PlayerData::Get(PlayerStat::SheepChestEggCount), 5 * 4);
+    EXPECT_FALSE(world.log().contains(engine::LogLevel::Warning, "chestMultipliers"));
+}
+
+TEST_F(HubIslandsContent, AChestTableOfTheWrongLengthIsLoggedAndTheDefaultStands) {
+    kind("Sheep")["chestMultipliers"] = {2, 4};
+    buySheep(1);
+    EXPECT_TRUE(world.log().contains(engine::LogLevel::Warning,
+                                     "hub.json.kinds[1].chestMultipliers: expected 3 numbers, found 2"));
+    EXPECT_EQ(PlayerData::Get(PlayerStat::SheepChestEggCount),
+              ZQ_ProgressManager::ProgressBarData{}.chestMultipliers[0]);
 }
 
 }  // namespace
