@@ -225,10 +225,16 @@ TEST(ScreenMemory, TheDefaultWindowIsNeverLargerThanTheDesktop) {
     struct Case {
         Resolution window, desktop, want;
     };
-    const Case cases[] = {{{1280, 720}, {1920, 1080}, {1280, 720}},
-                          {{1280, 720}, {1024, 768}, {1024, 576}},
-                          {{1280, 720}, {1280, 600}, {1066, 600}},
-                          {{1280, 720}, {0, 0}, {1280, 720}}};
+    const auto size = [](int w, int h) {
+        Resolution r;
+        r.width = w;
+        r.height = h;
+        return r;
+    };
+    const Case cases[] = {{size(1280, 720), size(1920, 1080), size(1280, 720)},
+                          {size(1280, 720), size(1024, 768), size(1024, 576)},
+                          {size(1280, 720), size(1280, 600), size(1066, 600)},
+                          {size(1280, 720), size(0, 0), size(1280, 720)}};
     for (const Case& c : cases) {
         const Resolution got = fitToDesktop(c.window, c.desktop);
         EXPECT_EQ(got.width, c.want.width) << c.desktop.width << " x " << c.desktop.height;
