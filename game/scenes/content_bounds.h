@@ -10,6 +10,10 @@
 
 namespace game::content {
 
+// A list of names in content (sprites, clips, nodes, flags): each is a picture or clip loaded or
+// a node looked up, and no screen lists more than a dozen.
+inline constexpr std::size_t kMaxNames = 64;
+
 // A whole number within [lo, hi]; outside it the nearer bound. Absent: `fallback`; not a whole
 // number: `fallback`, logged as Reader::integer logs it.
 int boundedCount(const Reader& r, const std::string& key, int fallback, int lo, int hi);

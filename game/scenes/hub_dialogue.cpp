@@ -49,9 +49,6 @@ using content::Reader;
 
 namespace {
 
-// Names in one list of the dialogue settings (frames, sounds): each is a sprite or clip loaded.
-constexpr std::size_t kMaxNames = 64;
-
 constexpr const char* kFile = "story.json";
 
 engine::AudioGroup groupOf(const Reader& r, const std::string& key, engine::AudioGroup fallback) {
@@ -149,7 +146,7 @@ void buildHubDialogue(HubParts& parts) {
     // The continue marker flips between its two frames while a line waits for the click.
     if (auto* marker = screens::find<engine::Image>(panel, "Box/Continue")) {
         auto& blink = marker->object().addComponent<UISpriteSwitcher>();
-        const std::vector<std::string> frames = content::boundedTexts(settings, "continueFrames", kMaxNames);
+        const std::vector<std::string> frames = content::boundedTexts(settings, "continueFrames", content::kMaxNames);
         auto& pictures = app.service<engine::SpriteCache>();
         if (!frames.empty()) blink.spriteA = pictures.get(frames[0]);
         if (frames.size() > 1) blink.spriteB = pictures.get(frames[1]);
@@ -187,7 +184,7 @@ void buildHubDialogue(HubParts& parts) {
         }
     }
 
-    for (const std::string& name : content::boundedTexts(settings, "typeSounds", kMaxNames))
+    for (const std::string& name : content::boundedTexts(settings, "typeSounds", content::kMaxNames))
         if (auto clip = app.service<engine::AudioService>().clip(name); clip && !clip->empty())
             vn.typeSounds.push_back(clip);
     vn.mixerGroup = groupOf(settings, "mixerGroup", vn.mixerGroup);

@@ -33,17 +33,13 @@ using engine::Object;
 
 namespace {
 
-// Names in one list of the effects (sprites, buttons, nodes): each is a picture loaded or a
-// node looked up and given a component.
-constexpr std::size_t kMaxNames = 64;
-
 engine::SpritePtr sprite(engine::App& app, const std::string& name) {
     return app.service<engine::SpriteCache>().get(name);
 }
 
 std::vector<engine::SpritePtr> sprites(engine::App& app, const Reader& r, const std::string& key) {
     std::vector<engine::SpritePtr> out;
-    for (const std::string& name : content::boundedTexts(r, key, kMaxNames))
+    for (const std::string& name : content::boundedTexts(r, key, content::kMaxNames))
         if (engine::SpritePtr s = sprite(app, name)) out.push_back(s);
     return out;
 }
@@ -64,7 +60,7 @@ void placeCursor(Object* root, const Reader& r) {
 
 void placeButtons(Object* root, const Reader& fx) {
     engine::App& app = root->app();
-    const std::vector<std::string> buttons = content::boundedTexts(fx, "buttons", kMaxNames);
+    const std::vector<std::string> buttons = content::boundedTexts(fx, "buttons", content::kMaxNames);
     const std::string playing = fx.text("playingSparkles", "Play");
     const Reader sparkles = fx.child("sparkles");
     const Reader hover = fx.child("hover");
@@ -124,7 +120,7 @@ void placeMenuEffects(Object* root, const Reader& fx) {
     placeButtons(root, fx);
 
     const Reader clouds = fx.child("clouds");
-    for (const std::string& path : content::boundedTexts(clouds, "nodes", kMaxNames))
+    for (const std::string& path : content::boundedTexts(clouds, "nodes", content::kMaxNames))
         if (Object* cloud = screens::findNode(root, path))
             content::apply(clouds, cloud->addComponent<FloatingUIImage>(),
                            {{"moveArea", &FloatingUIImage::moveArea},
@@ -158,7 +154,7 @@ void placeMenuEffects(Object* root, const Reader& fx) {
 
     const Reader ornaments = fx.child("ornaments");
     auto& slide = root->addComponent<FadeMoveRightImage>();
-    for (const std::string& path : content::boundedTexts(ornaments, "nodes", kMaxNames))
+    for (const std::string& path : content::boundedTexts(ornaments, "nodes", content::kMaxNames))
         if (auto* img = screens::find<engine::Image>(root, path)) slide.images.push_back(img);
     content::apply(ornaments, slide,
                    {{"moveDistance", &FadeMoveRightImage::moveDistance}, {"duration", &FadeMoveRightImage::duration}});
@@ -175,12 +171,12 @@ void placeHubEffects(Object& canvas, const Reader& fx) {
     if (fx.has("trail")) screens::build(canvas, fx.child("trail"));
     placeCursor(root, fx.child("cursor"));
     const Reader pulse = fx.child("pulse");
-    for (const std::string& path : content::boundedTexts(pulse, "nodes", kMaxNames))
+    for (const std::string& path : content::boundedTexts(pulse, "nodes", content::kMaxNames))
         if (Object* o = screens::findNode(root, path))
             content::apply(pulse, o->addComponent<SmoothScalePulse>(),
                            {{"scaleAmount", &SmoothScalePulse::scaleAmount}, {"speed", &SmoothScalePulse::speed}});
     const Reader hover = fx.child("hover");
-    for (const std::string& path : content::boundedTexts(hover, "nodes", kMaxNames))
+    for (const std::string& path : content::boundedTexts(hover, "nodes", content::kMaxNames))
         if (Object* o = screens::findNode(root, path))
             content::apply(hover, o->addComponent<newHoverUI>(), {{"scaleMultiplier", &newHoverUI::scaleMultiplier}});
 }

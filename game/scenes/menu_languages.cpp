@@ -11,13 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// Flags of the language list: each is a button.
-constexpr std::size_t kMaxNames = 64;
-
-}  // namespace
-
 void buildLanguageMenu(engine::Object& canvas, const content::Reader& section) {
     engine::Object* ui = screens::build(canvas, section.child("ui"));
     if (!ui) return;
@@ -33,7 +26,7 @@ void buildLanguageMenu(engine::Object& canvas, const content::Reader& section) {
 
     auto& manager = ui->addComponent<LocalizationManager>();
     manager.latinFont = canvas.app().service<engine::UiService>().font(section.text("latinFont", ""));
-    for (const std::string& code : content::boundedTexts(section, "flags", kMaxNames)) {
+    for (const std::string& code : content::boundedTexts(section, "flags", content::kMaxNames)) {
         auto* flag = screens::find<engine::Button>(panel, code);
         if (!flag) continue;
         slide.flags.emplace_back(engine::rectOf(flag->object()));

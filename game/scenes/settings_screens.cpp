@@ -36,9 +36,6 @@ using engine::Object;
 
 namespace {
 
-// Tracks of the playlist: each is a clip loaded.
-constexpr std::size_t kMaxNames = 64;
-
 struct Data {
     nlohmann::json json = content::loadData("settings.json");
     Reader root{json, "settings.json"};
@@ -161,7 +158,7 @@ void buildPlaylist(engine::Scene& scene, const Reader& music, const std::string&
     auto& player = o.addComponent<RandomBackgroundMusic>();
     // Each scene brings its own player, so a level plays its own loop alone.
     player.dontDestroyOnLoad = false;
-    for (const std::string& name : content::boundedTexts(music, "playlist", kMaxNames))
+    for (const std::string& name : content::boundedTexts(music, "playlist", content::kMaxNames))
         if (engine::AudioClipPtr c = track(app, name)) player.musicTracks.push_back(c);
     player.firstTrackOverride = track(app, music.text(firstTrackKey, ""));
     o.setActive(true);
