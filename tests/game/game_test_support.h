@@ -9,13 +9,16 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/locale/localization.h"
 #include "engine/store/settings_store.h"
 #include "engine/testing/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/scene_transition.h"
+#include "game/hub/skill_tree_manager.h"
 #include "game/player_data/player_data.h"
 #include "game/scenes/flow_canvases.h"
 #include "game/scenes/game_scenes.h"
+#include "game/story/number_culture_link.h"
 
 namespace gametest {
 
@@ -41,6 +44,20 @@ private:
     float dt_;
     std::unique_ptr<engine::testing::World> world_;
 };
+
+// What a test that booted the game lets go at its end: the published skill tree and the store
+// PlayerData was bound to.
+inline void leaveGame() {
+    SkillTreeManager::Instance.reset();
+    PlayerData::BindStore(nullptr);
+}
+
+// The language the program starts in, as its command line or locale.txt chooses it, with the
+// numbers following it.
+inline void chooseLanguage(engine::testing::World& world, const std::string& code) {
+    world.app().service<engine::Localization>().chooseAtLaunch(code, world.dataDir());
+    followSelectedLocaleInNumbers(world.app());
+}
 
 // What the program does before its first scene.
 inline void bootGame(engine::App& app) {

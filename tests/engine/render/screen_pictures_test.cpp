@@ -50,6 +50,29 @@ public:
     std::map<TextureId, std::string> paths;
 };
 
+// A world of its own on a picture device of the window's size: a camera, the world's sky under
+// it and a canvas over it.
+struct SkyUnderCanvas {
+    SkyUnderCanvas(const std::filesystem::path& sprites, int width, int height)
+        : device(std::make_shared<PictureDevice>(width, height)) {
+        w.app().service<SpriteCache>().setFolder(sprites);
+        w.app().screen().width = width;
+        w.app().screen().height = height;
+        w.app().service<RenderService>().setDevice(device);
+        w.app().createObject("Camera").addComponent<Camera>();
+        w.app().createObject("Sky").addComponent<SpriteRenderer>().sprite = sprite("sky");
+        canvas = &uitest::makeCanvas(w.app()).object();
+    }
+    SpritePtr sprite(const std::string& name) { return w.app().service<SpriteCache>().get(name); }
+    void frame() {
+        w.step();
+        w.app().service<RenderService>().render(w.app());
+    }
+    engine::testing::World w;
+    std::shared_ptr<PictureDevice> device;
+    Object* canvas = nullptr;
+};
+
 struct ScreenPictures : ::testing::Test {
     ScreenPictures() {
         dir = world.dataDir() / "sprites";
@@ -119,15 +142,10 @@ TEST_F(ScreenPictures, NothingUnderAnOpaqueFullScreenPictureIsRasterisedOrDrawn)
           Case{"opaque_backdrop", 1.f, {0, 0}, true, false}, Case{"opaque_backdrop", 0.99f, {0, 0}, false},
           Case{"opaque_backdrop", 1.f, {-2, 0}, false}, Case{"curtain", 1.f, {0, 0}, false}}) {
         SCOPED_TRACE(std::string(c.cover) + " alpha " + std::to_string(c.alpha) + " size " + std::to_string(c.size.x));
-        engine::testing::World w;
-        auto dev = std::make_shared<PictureDevice>(1280, 720);
-        w.app().service<SpriteCache>().setFolder(dir);
-        w.app().screen().width = 1280;
-        w.app().screen().height = 720;
-        w.app().service<RenderService>().setDevice(dev);
-        w.app().createObject("Camera").addComponent<Camera>();
-        w.app().createObject("Sky").addComponent<SpriteRenderer>().sprite = w.app().service<SpriteCache>().get("sky");
-        Object& canvas = uitest::makeCanvas(w.app()).object();
+        SkyUnderCanvas scene(dir, 1280, 720);
+        engine::testing::World& w = scene.w;
+        const auto& dev = scene.device;
+        Object& canvas = *scene.canvas;
         RectTransform& island =
             uitest::makeRect(w.app(), canvas, "Island", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
         if (c.island) island.object().addComponent<Image>().sprite = w.app().service<SpriteCache>().get("island");
@@ -173,33 +191,19 @@ TEST_F(ScreenPictures, RastersNoSceneDrawsAreGivenBackAfterTheWipe) {
     EXPECT_TRUE(device->live("curtain"));
 }
 
-}  // namespace
-
-namespace {
-
 // Full-screen art that covers a 4:3 window at its own 16:9 proportions hides what is under it, and
 // the check and the draw share one raster of it.
 TEST_F(ScreenPictures, ACoveringPictureAtAnotherShapeHidesTheWorldWithOneRaster) {
-    engine::testing::World w;
-    auto dev = std::make_shared<PictureDevice>(1024, 768);
-    w.app().service<SpriteCache>().setFolder(dir);
-    w.app().screen().width = 1024;
-    w.app().screen().height = 768;
-    w.app().service<RenderService>().setDevice(dev);
-    w.app().createObject("Camera").addComponent<Camera>();
-    w.app().createObject("Sky").addComponent<SpriteRenderer>().sprite = w.app().service<SpriteCache>().get("sky");
-    Object& canvas = uitest::makeCanvas(w.app()).object();
-    RectTransform& r = uitest::makeRect(w.app(), canvas, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    SkyUnderCanvas scene(dir, 1024, 768);
+    RectTransform& r =
+        uitest::makeRect(scene.w.app(), *scene.canvas, "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Image& cover = r.object().addComponent<Image>();
-    cover.sprite = w.app().service<SpriteCache>().get("opaque_backdrop");
+    cover.sprite = scene.sprite("opaque_backdrop");
     cover.cover = true;
-    for (int i = 0; i < 3; ++i) {
-        w.step();
-        w.app().service<RenderService>().render(w.app());
-    }
-    EXPECT_TRUE(dev->drew("opaque_backdrop"));
-    EXPECT_FALSE(dev->loaded("sky"));
-    EXPECT_EQ(dev->counts().texturesLoaded, 1) << "one raster of the backdrop, at the size it is drawn";
+    for (int i = 0; i < 3; ++i) scene.frame();
+    EXPECT_TRUE(scene.device->drew("opaque_backdrop"));
+    EXPECT_FALSE(scene.device->loaded("sky"));
+    EXPECT_EQ(scene.device->counts().texturesLoaded, 1) << "one raster of the backdrop, at the size it is drawn";
 }
 
 }  // namespace

@@ -53,14 +53,10 @@ protected:
                                  {"wideSwing", 2},
                                  {"longDay", 5}})
             PlayerData::SetSkillLevel(id, level);
-        app().service<engine::Localization>().chooseAtLaunch(GetParam(), world.dataDir());
-        followSelectedLocaleInNumbers(app());
+        gametest::chooseLanguage(world, GetParam());
         gametest::bootGame(app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
     engine::App& app() { return world.app(); }
     std::string code() const { return GetParam(); }
 

@@ -26,10 +26,7 @@ protected:
         gametest::onQuietDayThree(world);
         gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
     Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
     // Every node of the tree at its top level.
     static void everyNodeAtItsTop() {

@@ -33,10 +33,7 @@ protected:
         gametest::laterStart(world);
         gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
     Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
     std::string size() const { return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height); }
 

@@ -21,8 +21,7 @@ TEST(DayNumber, StandsWhereEachLanguagePutsIt) {
         SCOPED_TRACE(code);
         engine::testing::World world;
         PlayerData::BindStore(&world.store());
-        world.app().service<engine::Localization>().chooseAtLaunch(code, world.dataDir());
-        followSelectedLocaleInNumbers(world.app());
+        gametest::chooseLanguage(world, code);
         gametest::laterStart(world);
         gametest::onQuietDayThree(world);
         PlayerData::Set(PlayerStat::DayCount, 60);

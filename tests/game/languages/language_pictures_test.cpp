@@ -24,8 +24,7 @@ protected:
         open(1920, 1080);
         engine::Random::shared().initState(77);
         PlayerData::BindStore(&world.store());
-        app().service<engine::Localization>().chooseAtLaunch("en", world.dataDir());
-        followSelectedLocaleInNumbers(app());
+        gametest::chooseLanguage(world, "en");
     }
     void TearDown() override { PlayerData::BindStore(nullptr); }
     engine::App& app() { return world.app(); }

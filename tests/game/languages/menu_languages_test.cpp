@@ -32,8 +32,7 @@ struct Game {
         engine::Log::get().setStderr(false);
         PlayerData::BindStore(&world.store());
         if (!remembered.empty()) std::ofstream(world.dataDir() / "locale.txt", std::ios::binary) << remembered;
-        app().service<engine::Localization>().chooseAtLaunch(lang, world.dataDir());
-        followSelectedLocaleInNumbers(app());  // as the game's start does
+        gametest::chooseLanguage(world, lang);
         EXPECT_TRUE(gametest::startAtMenu(world));
     }
     ~Game() {

@@ -33,8 +33,7 @@ TEST_P(MenuTitle, FitsTheBoardBetweenTheLeaves) {
     open(1280, 720);
     PlayerData::BindStore(&world.store());
     gametest::laterStart(world);
-    world.app().service<engine::Localization>().chooseAtLaunch(GetParam(), world.dataDir());
-    followSelectedLocaleInNumbers(world.app());
+    gametest::chooseLanguage(world, GetParam());
     gametest::bootGame(world.app());
     ASSERT_TRUE(gametest::enterMenu(world, 1.f));
     engine::Object* title = gametest::node(world.app(), "Menu", "Banner/Title");

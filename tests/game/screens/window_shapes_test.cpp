@@ -34,14 +34,10 @@ protected:
         open(shape().width, shape().height);
         PlayerData::BindStore(&world.store());
         gametest::laterStart(world);
-        app().service<engine::Localization>().chooseAtLaunch(std::get<1>(GetParam()), world.dataDir());
-        followSelectedLocaleInNumbers(app());
+        gametest::chooseLanguage(world, std::get<1>(GetParam()));
         gametest::bootGame(app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
     engine::App& app() { return world.app(); }
     Shape shape() const { return std::get<0>(GetParam()); }
     std::string suffix() const {

@@ -28,10 +28,7 @@ protected:
         gametest::onDayThree();
         gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
 
     Object* find(const std::string& name) { return gametest::anyNamed(world.app(), name); }
     engine::Vec2 centreOf(const std::string& name) { return gametest::centreOf(find(name)); }

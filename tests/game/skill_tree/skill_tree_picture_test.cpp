@@ -29,10 +29,7 @@ protected:
         gametest::onDayThree();
         gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
 
     // A tree part-way through: maxed, part-bought, affordable, unaffordable and hidden nodes,
     // with the statistics its purchases made.

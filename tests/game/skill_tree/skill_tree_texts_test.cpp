@@ -59,10 +59,7 @@ protected:
         PlayerData::BindStore(&world.store());
         gametest::bootGame(world.app());
     }
-    void TearDown() override {
-        SkillTreeManager::Instance.reset();
-        PlayerData::BindStore(nullptr);
-    }
+    void TearDown() override { gametest::leaveGame(); }
     // The label's ink, in its own box (a little slack for the outline).
     static void fits(Label& label, const std::string& what) {
         label.forceMeshUpdate();
